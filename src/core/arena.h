@@ -1,0 +1,23 @@
+// Text storage for one expansion: names the core formats itself (bindings,
+// the constant, messages) live here until the output has been handed over.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tolvar {
+
+struct Arena {
+  std::vector<std::unique_ptr<char[]>> chunks;
+  char* free = nullptr;
+  std::size_t left = 0;
+};
+
+// Copies `text` into the arena; the view stays valid as long as the arena.
+std::string_view store(Arena& arena, std::string_view text);
+// The text of `prefix` followed by `n` in decimal, stored in the arena.
+std::string_view store_numbered(Arena& arena, std::string_view prefix,
+                                std::size_t n);
+
+}  // namespace tolvar
