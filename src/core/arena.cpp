@@ -41,7 +41,8 @@ std::string_view store_numbered(Arena& arena, std::string_view prefix,
   } while (n != 0);
   char* at = reserve(arena, prefix.size() + len);
   std::memcpy(at, prefix.data(), prefix.size());
-  for (std::size_t i = 0; i < len; ++i) at[prefix.size() + i] = digits[len - 1 - i];
+  for (std::size_t i = 0; i < len; ++i)
+    at[prefix.size() + i] = digits[len - 1 - i];
   return {at, prefix.size() + len};
 }
 

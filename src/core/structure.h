@@ -14,9 +14,9 @@ namespace tolvar {
 // One field of one variant as the generated code names it; always bound by
 // reference.
 struct Binding {
-  Token ident;           // `__binding_N` (or a new name), call-site span
-  const Field* field;    // into the derive input
-  std::size_t index;     // the field's index within its variant
+  Token ident;         // `__binding_N` (or a new name), call-site span
+  const Field* field;  // into the derive input
+  std::size_t index;   // the field's index within its variant
 };
 
 struct VariantView {

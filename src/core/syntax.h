@@ -16,8 +16,8 @@ struct Path;
 // every path among them is a node of its own, printed by the argument-list
 // rule. Groups that a macro substituted stay as Open and Close pieces.
 struct Piece {
-  Token token;              // used when `path` is empty
-  std::vector<Path> path;   // zero or one element
+  Token token;             // used when `path` is empty
+  std::vector<Path> path;  // zero or one element
 };
 struct Tokens {
   std::vector<Piece> pieces;
@@ -60,7 +60,7 @@ struct Path {
   std::vector<Token> group_opens, group_closes;
   std::vector<Token> leading_colons;  // empty or the two tokens of `::`
   std::vector<PathSegment> segments;
-  std::vector<Token> separators;      // the `::` pairs between segments, flat
+  std::vector<Token> separators;  // the `::` pairs between segments, flat
 };
 
 struct TraitBound {
@@ -73,8 +73,8 @@ struct TraitBound {
 struct Bound {
   enum class Kind : std::uint8_t { Lifetime, Trait, Other };
   Kind kind = Kind::Trait;
-  Tokens lifetime;    // Lifetime: `'a`; Other (`use < … >`): as written
-  TraitBound trait;   // Trait
+  Tokens lifetime;   // Lifetime: `'a`; Other (`use < … >`): as written
+  TraitBound trait;  // Trait
   std::optional<Token> plus;  // the `+` written after it
 };
 
@@ -93,9 +93,9 @@ struct GenericParam {
   // Lifetime: the two tokens of `'a`. Type and Const: the identifier.
   std::vector<Token> name;
   std::optional<Token> colon;
-  std::vector<Bound> bounds;     // Lifetime and Type
-  Type const_type;               // Const
-  std::optional<Token> eq;       // default, left out of impl generics
+  std::vector<Bound> bounds;  // Lifetime and Type
+  Type const_type;            // Const
+  std::optional<Token> eq;    // default, left out of impl generics
   Tokens default_value;
   std::optional<Token> comma;
 };
