@@ -1,0 +1,200 @@
+//! Compiles the C++ core under `src/core` into a static library with the
+//! system compiler and links it, together with the C++ runtime.
+//!
+//! The core is always built optimised: a debug build of the macros would
+//! otherwise slow down every crate that derives with them.
+
+use std::env;
+use std::ffi::{OsStr, OsString};
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, Output};
+use std::sync::atomic::{AtomicUsize, Ordering};
+use std::thread;
+
+const BASE_FLAGS: &[&str] = &["-std=c++17", "-O2", "-fPIC"];
+const LIBRARY: &str = "tolvar_core";
+
+fn main() {
+    let manifest_dir = PathBuf::from(env_os("CARGO_MANIFEST_DIR"));
+    let out_dir = PathBuf::from(env_os("OUT_DIR"));
+    let core = manifest_dir.join("src").join("core");
+
+    println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed=src/core");
+    for var in ["CXX", "CXXFLAGS", "AR"] {
+        println!("cargo:rerun-if-env-changed={}", var);
+    }
+
+    let sources = core_sources(&core);
+    let cxx = env::var_os("CXX").unwrap_or_else(|| OsString::from("c++"));
+    let ar = env::var_os("AR").unwrap_or_else(|| OsString::from("ar"));
+    let mut flags: Vec<OsString> = BASE_FLAGS.iter().map(OsString::from).collect();
+    flags.extend(extra_flags().into_iter().map(OsString::from));
+    flags.push(OsString::from("-I"));
+    flags.push(core.clone().into_os_string());
+
+    let obj_dir = out_dir.join("core");
+    fs::create_dir_all(&obj_dir)
+        .unwrap_or_else(|e| panic!("cannot create {}: {}", obj_dir.display(), e));
+    let objects: Vec<PathBuf> = sources
+        .iter()
+        .map(|src| obj_dir.join(src.file_stem().unwrap()).with_extension("o"))
+        .collect();
+
+    compile_all(&cxx, &flags, &sources, &objects);
+    archive(&ar, &out_dir.join(format!("lib{}.a", LIBRARY)), &objects);
+
+    println!("cargo:rustc-link-search=native={}", out_dir.display());
+    println!("cargo:rustc-link-lib=static={}", LIBRARY);
+    let runtime = if env::var("CARGO_CFG_TARGET_OS").as_deref() == Ok("macos") {
+        "c++"
+    } else {
+        "stdc++"
+    };
+    println!("cargo:rustc-link-lib=dylib={}", runtime);
+}
+
+fn env_os(name: &str) -> OsString {
+    env::var_os(name).unwrap_or_else(|| panic!("cargo did not set {}", name))
+}
+
+/// `CXXFLAGS`, split on whitespace.
+fn extra_flags() -> Vec<String> {
+    match env::var("CXXFLAGS") {
+        Ok(flags) => flags.split_whitespace().map(String::from).collect(),
+        Err(env::VarError::NotPresent) => Vec::new(),
+        Err(env::VarError::NotUnicode(_)) => panic!("CXXFLAGS is not valid UTF-8"),
+    }
+}
+
+/// The library's translation units, sorted; every source and header is
+/// watched for changes.
+fn core_sources(core: &Path) -> Vec<PathBuf> {
+    let entries =
+        fs::read_dir(core).unwrap_or_else(|e| panic!("cannot read {}: {}", core.display(), e));
+    let mut sources = Vec::new();
+    for entry in entries {
+        let path = entry
+            .unwrap_or_else(|e| panic!("cannot read {}: {}", core.display(), e))
+            .path();
+        let ext = path.extension().and_then(OsStr::to_str);
+        if ext != Some("cpp") && ext != Some("h") {
+            continue;
+        }
+        // Relative to the package root, as cargo resolves it.
+        if let Some(name) = path.file_name().and_then(OsStr::to_str) {
+            println!("cargo:rerun-if-changed=src/core/{}", name);
+        }
+        let stem = path.file_stem().and_then(OsStr::to_str).unwrap_or("");
+        let excluded = ["_test", "_bench", "_fuzz"]
+            .iter()
+            .any(|suffix| stem.ends_with(suffix));
+        if ext == Some("cpp") && !excluded {
+            sources.push(path);
+        }
+    }
+    sources.sort();
+    sources
+}
+
+/// Compiles the sources on as many threads as cargo allows jobs, and fails
+/// the build with every failing unit's diagnostics.
+fn compile_all(cxx: &OsStr, flags: &[OsString], sources: &[PathBuf], objects: &[PathBuf]) {
+    let jobs = env::var("NUM_JOBS")
+        .ok()
+        .and_then(|n| n.parse::<usize>().ok())
+        .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
+        .unwrap_or(1)
+        .clamp(1, sources.len().max(1));
+    let next = AtomicUsize::new(0);
+    let failures: Vec<String> = thread::scope(|scope| {
+        let workers: Vec<_> = (0..jobs)
+            .map(|_| {
+                scope.spawn(|| {
+                    let mut failures = Vec::new();
+                    loop {
+                        let i = next.fetch_add(1, Ordering::Relaxed);
+                        if i >= sources.len() {
+                            return failures;
+                        }
+                        if let Err(message) = compile(cxx, flags, &sources[i], &objects[i]) {
+                            failures.push(message);
+                        }
+                    }
+                })
+            })
+            .collect();
+        workers
+            .into_iter()
+            .flat_map(|worker| worker.join().expect("a compile thread panicked"))
+            .collect()
+    });
+    if !failures.is_empty() {
+        for message in &failures {
+            eprintln!("{}", message);
+        }
+        panic!(
+            "failed to compile the C++ core with `{}` ({} of {} files failed; \
+             the compiler's messages are above)",
+            cxx.to_string_lossy(),
+            failures.len(),
+            sources.len()
+        );
+    }
+}
+
+fn compile(cxx: &OsStr, flags: &[OsString], source: &Path, object: &Path) -> Result<(), String> {
+    let output = Command::new(cxx)
+        .args(flags)
+        .arg("-c")
+        .arg(source)
+        .arg("-o")
+        .arg(object)
+        .output()
+        .map_err(|e| {
+            format!(
+                "cannot run the C++ compiler `{}`: {}",
+                cxx.to_string_lossy(),
+                e
+            )
+        })?;
+    if output.status.success() {
+        return Ok(());
+    }
+    Err(format!(
+        "error compiling {} ({}):\n{}",
+        source.display(),
+        output.status,
+        diagnostics(&output)
+    ))
+}
+
+fn diagnostics(output: &Output) -> String {
+    let mut text = String::from_utf8_lossy(&output.stderr).into_owned();
+    text.push_str(&String::from_utf8_lossy(&output.stdout));
+    text
+}
+
+fn archive(ar: &OsStr, library: &Path, objects: &[PathBuf]) {
+    // `ar` adds to an existing archive, so a removed source would linger.
+    match fs::remove_file(library) {
+        Ok(()) => {}
+        Err(e) if e.kind() == std::io::ErrorKind::NotFound => {}
+        Err(e) => panic!("cannot remove {}: {}", library.display(), e),
+    }
+    let output = Command::new(ar)
+        .arg("crs")
+        .arg(library)
+        .args(objects)
+        .output()
+        .unwrap_or_else(|e| panic!("cannot run `{}`: {}", ar.to_string_lossy(), e));
+    if !output.status.success() {
+        eprintln!("{}", diagnostics(&output));
+        panic!(
+            "failed to archive the C++ core with `{}` ({})",
+            ar.to_string_lossy(),
+            output.status
+        );
+    }
+}
