@@ -1,0 +1,265 @@
+// The derive input: attributes, visibility, the definition with its fields or
+// variants; and the whole-stream entry points of the parser.
+#include "parse_rules.h"
+#include "parser.h"
+
+namespace tolvar {
+namespace {
+
+bool peek_group(Parser& p, Delimiter d) {
+  const Token* t = peek(p);
+  return t != nullptr && is_open(*t, d);
+}
+
+bool parse_named_fields(Parser& p, Fields& out) {
+  out.kind = FieldsKind::Named;
+  Parser sub = group_parser(p, settle(p));
+  p.pos = tree_end(p.state->tokens, p.pos);
+  while (!at_end(sub)) {
+    Field f;
+    if (!parse_attributes(sub, f.attrs)) return false;
+    skip_visibility(sub, nullptr);
+    Token ident;
+    if (!parse_ident(sub, ident)) return false;
+    f.ident = ident;
+    if (!peek_punct(sub, ':') || peek_op(sub, "::"))
+      return expected(sub, "`:`");
+    bump(sub);
+    if (!parse_type(sub, f.ty, true)) return false;
+    out.fields.push_back(std::move(f));
+    if (!eat_punct(sub, ',') && !expect_end(sub)) return false;
+  }
+  return true;
+}
+
+bool parse_unnamed_fields(Parser& p, Fields& out) {
+  out.kind = FieldsKind::Unnamed;
+  Parser sub = group_parser(p, settle(p));
+  p.pos = tree_end(p.state->tokens, p.pos);
+  while (!at_end(sub)) {
+    Field f;
+    if (!parse_attributes(sub, f.attrs)) return false;
+    skip_visibility(sub, nullptr);
+    if (!parse_type(sub, f.ty, true)) return false;
+    out.fields.push_back(std::move(f));
+    if (!eat_punct(sub, ',') && !expect_end(sub)) return false;
+  }
+  return true;
+}
+
+bool parse_variants(Parser& p, std::vector<Variant>& out) {
+  Parser sub = group_parser(p, settle(p));
+  p.pos = tree_end(p.state->tokens, p.pos);
+  while (!at_end(sub)) {
+    Variant v;
+    if (!parse_attributes(sub, v.attrs)) return false;
+    skip_visibility(sub, nullptr);
+    if (!parse_ident(sub, v.ident)) return false;
+    if (peek_group(sub, Delimiter::Brace)) {
+      if (!parse_named_fields(sub, v.fields)) return false;
+    } else if (peek_group(sub, Delimiter::Parenthesis)) {
+      if (!parse_unnamed_fields(sub, v.fields)) return false;
+    }
+    if (eat_punct(sub, '=') && !parse_expr(sub, v.discriminant)) return false;
+    out.push_back(std::move(v));
+    if (!eat_punct(sub, ',') && !expect_end(sub)) return false;
+  }
+  return true;
+}
+
+bool parse_struct_body(Parser& p, DeriveInput& out) {
+  if (!parse_where_clause(p, out.generics.where_clause)) return false;
+  const Token* t = peek(p);
+  if (t != nullptr && is_open(*t, Delimiter::Brace)) {
+    out.last_span = t->span;
+    return parse_named_fields(p, out.fields);
+  }
+  if (t != nullptr && is_open(*t, Delimiter::Parenthesis) &&
+      !out.generics.where_clause) {
+    if (!parse_unnamed_fields(p, out.fields)) return false;
+    if (!parse_where_clause(p, out.generics.where_clause)) return false;
+    t = peek(p);
+    if (t == nullptr || !is_punct(*t, ';')) return expected(p, "`;`");
+    out.last_span = bump(p).span;
+    return true;
+  }
+  if (t != nullptr && is_punct(*t, ';')) {
+    out.fields.kind = FieldsKind::Unit;
+    out.last_span = bump(p).span;
+    return true;
+  }
+  return expected(
+      p, out.generics.where_clause ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
+}
+
+bool parse_braced_body(Parser& p, DeriveInput& out) {
+  if (!parse_where_clause(p, out.generics.where_clause)) return false;
+  const Token* t = peek(p);
+  if (t == nullptr || !is_open(*t, Delimiter::Brace)) return expected(p, "`{`");
+  out.last_span = t->span;
+  if (out.kind == DeriveInput::Kind::Enum)
+    return parse_variants(p, out.variants);
+  return parse_named_fields(p, out.fields);
+}
+
+bool parse_derive_input_rule(Parser& p, DeriveInput& out) {
+  if (!parse_attributes(p, out.attrs)) return false;
+  SpanId vis = kCallSite;
+  skip_visibility(p, &vis);
+  const Token* kw = peek(p);
+  if (kw != nullptr && is_ident(*kw, "struct")) {
+    out.kind = DeriveInput::Kind::Struct;
+  } else if (kw != nullptr && is_ident(*kw, "enum")) {
+    out.kind = DeriveInput::Kind::Enum;
+  } else if (kw != nullptr && is_ident(*kw, "union")) {
+    out.kind = DeriveInput::Kind::Union;
+  } else {
+    return expected(p, "`struct`, `enum` or `union`");
+  }
+  out.first_span = !out.attrs.empty() ? out.attrs.front().tokens.front().span
+                   : vis != kCallSite ? vis
+                                      : kw->span;
+  bump(p);
+  if (!parse_ident(p, out.ident)) return false;
+  if (!parse_generics(p, out.generics)) return false;
+  bool body = out.kind == DeriveInput::Kind::Struct ? parse_struct_body(p, out)
+                                                    : parse_braced_body(p, out);
+  return body && expect_end(p);
+}
+
+template <typename Node>
+using Rule = bool (*)(Parser&, Node&);
+
+template <typename Node>
+std::optional<ParseError> parse_whole(const TokenStream& tokens, Node& out,
+                                      Rule<Node> rule) {
+  ParseState state;
+  Parser p = top_parser(state, tokens);
+  if (rule(p, out) && expect_end(p)) return std::nullopt;
+  return state.error;
+}
+
+bool generic_param_rule(Parser& p, GenericParam& out) {
+  return parse_generic_param(p, out, false);
+}
+bool type_rule(Parser& p, Type& out) { return parse_type(p, out, true); }
+
+}  // namespace
+
+bool parse_ident(Parser& p, Token& out) {
+  const Token* t = peek(p);
+  if (t == nullptr || t->kind != TokenKind::Ident)
+    return expected(p, "identifier");
+  if (is_keyword(t->text) || t->text == "_")
+    return fail(
+        p, "expected identifier, found keyword `" + std::string(t->text) + "`");
+  out = bump(p);
+  return true;
+}
+
+bool parse_attributes(Parser& p, std::vector<Attribute>& out) {
+  while (peek_punct(p, '#')) {
+    const Token* next = peek_at(p, 1);
+    if (next == nullptr || !is_open(*next, Delimiter::Bracket))
+      return fail(p, "expected `[` after `#`");
+    Attribute a;
+    a.tokens.push_back(bump(p));
+    std::size_t open = settle(p);
+    for (std::size_t i = open; i <= open + p.state->tokens[open].skip; ++i)
+      a.tokens.push_back(p.state->tokens[i]);
+    Parser sub = group_parser(p, open);
+    if (!parse_path(sub, a.path, PathStyle::Attribute)) return false;
+    a.rest.assign(p.state->tokens + sub.pos, p.state->tokens + sub.end);
+    p.pos = tree_end(p.state->tokens, open);
+    out.push_back(std::move(a));
+  }
+  return true;
+}
+
+void skip_visibility(Parser& p, SpanId* first) {
+  const Token* t = peek(p);
+  if (t == nullptr || !is_ident(*t, "pub")) return;
+  if (first != nullptr) *first = t->span;
+  bump(p);
+  const Token* group = peek(p);
+  if (group == nullptr || !is_open(*group, Delimiter::Parenthesis)) return;
+  // `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`; any other
+  // parenthesis group is a tuple field's type.
+  Parser sub = group_parser(p, settle(p));
+  const Token* inner = peek(sub);
+  bool restricted = false;
+  if (inner != nullptr && is_ident(*inner, "in")) {
+    restricted = true;
+  } else if (inner != nullptr &&
+             (is_ident(*inner, "crate") || is_ident(*inner, "self") ||
+              is_ident(*inner, "super"))) {
+    bump(sub);
+    restricted = at_end(sub);
+  }
+  if (restricted) p.pos = tree_end(p.state->tokens, p.pos);
+}
+
+void push_token(Tokens& out, const Token& t) {
+  out.pieces.push_back(Piece{t, {}});
+}
+
+void push_path(Tokens& out, Path path) {
+  Piece piece;
+  piece.path.push_back(std::move(path));
+  out.pieces.push_back(std::move(piece));
+}
+
+void push_tree(Tokens& out, Parser& p) {
+  while (p.pos < p.end && p.state->tokens[p.pos].kind == TokenKind::Close &&
+         p.state->tokens[p.pos].delimiter == Delimiter::None)
+    ++p.pos;
+  if (p.pos >= p.end) return;
+  std::size_t end = tree_end(p.state->tokens, p.pos);
+  for (std::size_t i = p.pos; i < end; ++i) push_token(out, p.state->tokens[i]);
+  p.pos = end;
+}
+
+void append_bound(Tokens& out, const Bound& bound) {
+  if (bound.kind == Bound::Kind::Trait) {
+    const TraitBound& tb = bound.trait;
+    if (tb.paren_open) push_token(out, *tb.paren_open);
+    for (const Token& t : tb.modifier) push_token(out, t);
+    for (const Token& t : tb.for_lifetimes) push_token(out, t);
+    push_path(out, tb.path);
+    if (tb.paren_close) push_token(out, *tb.paren_close);
+  } else {
+    out.pieces.insert(out.pieces.end(), bound.lifetime.pieces.begin(),
+                      bound.lifetime.pieces.end());
+  }
+  if (bound.plus) push_token(out, *bound.plus);
+}
+
+std::optional<ParseError> parse_derive_input(const TokenStream& tokens,
+                                             DeriveInput& out) {
+  return parse_whole<DeriveInput>(tokens, out, parse_derive_input_rule);
+}
+
+std::optional<ParseError> parse_generic_param(const TokenStream& tokens,
+                                              GenericParam& out) {
+  return parse_whole<GenericParam>(tokens, out, generic_param_rule);
+}
+
+std::optional<ParseError> parse_where_predicate(const TokenStream& tokens,
+                                                WherePredicate& out) {
+  return parse_whole<WherePredicate>(tokens, out, parse_where_predicate);
+}
+
+std::optional<ParseError> parse_trait_bound(const TokenStream& tokens,
+                                            TraitBound& out) {
+  return parse_whole<TraitBound>(tokens, out, parse_trait_bound);
+}
+
+std::optional<ParseError> parse_type(const TokenStream& tokens, Type& out) {
+  return parse_whole<Type>(tokens, out, type_rule);
+}
+
+std::optional<ParseError> parse_ident(const TokenStream& tokens, Token& out) {
+  return parse_whole<Token>(tokens, out, parse_ident);
+}
+
+}  // namespace tolvar
