@@ -10,35 +10,36 @@ mod bridge;
 use bridge::Derive;
 use proc_macro::TokenStream;
 
-/// Derives `tolvar_ir::HasInterner`, naming the interner of the type.
+/// Derives `HasInterner`: names the interner the type belongs to.
 #[proc_macro_derive(HasInterner, attributes(has_interner))]
 #[allow(non_snake_case)]
 pub fn HasInterner(input: TokenStream) -> TokenStream {
     bridge::expand(Derive::HasInterner, input)
 }
 
-/// Derives `tolvar_ir::Visit`, visiting every field in turn.
+/// Derives `Visit`: walks every field with a visitor.
 #[proc_macro_derive(Visit, attributes(has_interner))]
 #[allow(non_snake_case)]
 pub fn Visit(input: TokenStream) -> TokenStream {
     bridge::expand(Derive::Visit, input)
 }
 
-/// Derives `tolvar_ir::SuperVisit`, visiting the fields of the value itself.
+/// Derives `SuperVisit`: walks the type's own fields, for types whose `Visit`
+/// goes through a visitor hook first.
 #[proc_macro_derive(SuperVisit, attributes(has_interner))]
 #[allow(non_snake_case)]
 pub fn SuperVisit(input: TokenStream) -> TokenStream {
     bridge::expand(Derive::SuperVisit, input)
 }
 
-/// Derives `tolvar_ir::Fold`, rebuilding the value from its folded fields.
+/// Derives `Fold`: rebuilds the value from its folded fields.
 #[proc_macro_derive(Fold, attributes(has_interner))]
 #[allow(non_snake_case)]
 pub fn Fold(input: TokenStream) -> TokenStream {
     bridge::expand(Derive::Fold, input)
 }
 
-/// Derives `tolvar_ir::Zip`, zipping two values field by field.
+/// Derives `Zip`: walks two values together, field by field.
 #[proc_macro_derive(Zip, attributes(has_interner))]
 #[allow(non_snake_case)]
 pub fn Zip(input: TokenStream) -> TokenStream {
