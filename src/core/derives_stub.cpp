@@ -4,7 +4,6 @@
 
 namespace tolvar {
 
-TokenStream derive_has_interner(StructureView) { stop("not built yet"); }
 TokenStream derive_visit(StructureView) { stop("not built yet"); }
 TokenStream derive_super_visit(StructureView) { stop("not built yet"); }
 TokenStream derive_fold(StructureView) { stop("not built yet"); }

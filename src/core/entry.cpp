@@ -1,21 +1,21 @@
-// Temporary: echoes the definition inside an anonymous constant until the
-// parser lands, so the host layer can be exercised end to end.
 #include "entry.h"
 
-#include "token_stream.h"
+#include "parse_error.h"
+#include "parser.h"
 
 namespace tolvar {
 
-TokenStream run_derive(const TokenStream& input, Generator, Arena&) {
-  TokenStream out;
-  append_ident(out, "const");
-  append_ident(out, "_");
-  append_op(out, ":");
-  append_group(out, Delimiter::Parenthesis, {});
-  append_op(out, "=");
-  append_group(out, Delimiter::Brace, input);
-  append_op(out, ";");
-  return out;
+TokenStream run_derive(const TokenStream& input, Generator generate,
+                       Arena& arena) {
+  DeriveInput parsed;
+  if (std::optional<ParseError> error = parse_derive_input(input, parsed))
+    return compile_error_tokens(*error, arena);
+  if (parsed.kind == DeriveInput::Kind::Union)
+    return compile_error_tokens(
+        ParseError{"unexpected unsupported untagged union", parsed.first_span,
+                   parsed.last_span},
+        arena);
+  return generate(build_structure(parsed, arena));
 }
 
 }  // namespace tolvar

@@ -1,0 +1,15 @@
+// Whole expansions of every derive, compared with the expected texts in
+// testdata/.
+#include <gtest/gtest.h>
+
+#include "golden.h"
+
+namespace tolvar {
+namespace {
+
+TEST(Expand, EntryRoad) { check_golden_file("entry.golden"); }
+TEST(Expand, InternerDiscovery) { check_golden_file("interner.golden"); }
+TEST(Expand, HasInterner) { check_golden_file("has_interner.golden"); }
+
+}  // namespace
+}  // namespace tolvar

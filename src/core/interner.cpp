@@ -1,0 +1,124 @@
+#include "interner.h"
+
+#include "cursor.h"
+#include "parser.h"
+#include "quote.h"
+#include "stop.h"
+
+namespace tolvar {
+namespace {
+
+bool is_single_ident(const Path& path, std::string_view text) {
+  return path.leading_colons.empty() && path.segments.size() == 1 &&
+         path.segments[0].arguments.kind == PathArguments::Kind::None &&
+         path.segments[0].ident.text == text;
+}
+
+[[noreturn]] void bad_argument(std::string message) {
+  stop("Expected has_interner argument: " + debug_form(ParseError{message}));
+}
+
+// Parses a fixed template; a failure is the core's fault, never the user's.
+template <typename Node, typename Parse>
+Node parse_template(const TokenStream& tokens, Parse parse) {
+  Node node;
+  if (std::optional<ParseError> error = parse(tokens, node))
+    stop("internal error in tolvar-derive: " + error->message);
+  return node;
+}
+
+}  // namespace
+
+std::optional<TokenStream> has_interner_attr(const DeriveInput& input) {
+  for (const Attribute& attr : input.attrs) {
+    if (!is_single_ident(attr.path, "has_interner")) continue;
+    const std::string expected_form = "#[has_interner(...)]";
+    ParseState state;
+    Parser p = top_parser(state, attr.rest);
+    const Token* first = peek(p);
+    if (first == nullptr)
+      bad_argument("expected attribute arguments in parentheses: " +
+                   expected_form);
+    if (is_punct(*first, '='))
+      bad_argument("expected parentheses: " + expected_form);
+    if (first->kind != TokenKind::Open)
+      bad_argument("unexpected token in attribute arguments");
+    std::size_t open = settle(p);
+    bump(p);
+    if (!at_end(p)) bad_argument("unexpected token in attribute arguments");
+    const Token* begin = attr.rest.data() + open + 1;
+    return TokenStream(begin, begin + attr.rest[open].skip - 1);
+  }
+  return std::nullopt;
+}
+
+std::optional<Token> bounded_by_trait(const GenericParam& param,
+                                      std::string_view name) {
+  if (param.kind != GenericParam::Kind::Type) return std::nullopt;
+  for (const Bound& bound : param.bounds) {
+    if (bound.kind != Bound::Kind::Trait) continue;
+    const std::vector<PathSegment>& segments = bound.trait.path.segments;
+    if (!segments.empty() && segments.back().ident.text == name)
+      return param.name.front();
+  }
+  return std::nullopt;
+}
+
+std::optional<Token> has_interner(const GenericParam& param) {
+  return bounded_by_trait(param, "HasInterner");
+}
+
+std::optional<Token> is_interner(const GenericParam& param) {
+  return bounded_by_trait(param, "Interner");
+}
+
+const GenericParam& get_generic_param(const DeriveInput& input) {
+  const std::vector<GenericParam>& params = input.generics.params;
+  if (params.empty())
+    stop(
+        "deriving this trait requires a single type parameter or a "
+        "`#[has_interner]` attr");
+  if (params.size() > 1)
+    stop("deriving this trait only works with a single type parameter");
+  return params.front();
+}
+
+std::optional<Token> get_generic_param_name(const DeriveInput& input) {
+  const GenericParam& param = get_generic_param(input);
+  if (param.kind != GenericParam::Kind::Type) return std::nullopt;
+  return param.name.front();
+}
+
+FoundInterner find_interner(StructureView& view) {
+  const DeriveInput& input = *view.input;
+  if (std::optional<TokenStream> tokens = has_interner_attr(input))
+    return {std::move(*tokens), DeriveKind::ByAttribute};
+  const GenericParam& param = get_generic_param(input);
+  if (std::optional<Token> name = has_interner(param)) {
+    add_generic_param(
+        view, parse_template<GenericParam>(
+                  quote("_I"), [](const TokenStream& t, GenericParam& n) {
+                    return parse_generic_param(t, n);
+                  }));
+    auto predicate = [](const TokenStream& t, WherePredicate& n) {
+      return parse_where_predicate(t, n);
+    };
+    add_where_predicate(
+        view,
+        parse_template<WherePredicate>(
+            quote("_I : :: tolvar_ir :: interner :: Interner"), predicate));
+    add_where_predicate(view, parse_template<WherePredicate>(
+                                  quote("$PARAM : :: tolvar_ir :: interner :: "
+                                        "HasInterner < Interner = _I >",
+                                        {arg("PARAM", *name)}),
+                                  predicate));
+    return {quote("_I"), DeriveKind::ByHasInternerBound};
+  }
+  if (std::optional<Token> name = is_interner(param))
+    return {TokenStream{*name}, DeriveKind::ByInternerBound};
+  stop(
+      "deriving this trait requires a parameter that implements HasInterner or "
+      "Interner");
+}
+
+}  // namespace tolvar

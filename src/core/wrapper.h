@@ -1,0 +1,15 @@
+// The emitted item: a hidden constant whose block holds the implementation
+// of `trait_path` for the definition, with its generics, those the generator
+// added, and `body` inside.
+#pragma once
+
+#include "structure.h"
+#include "token.h"
+
+namespace tolvar {
+
+// Stops when `trait_path` does not parse as one whole trait bound.
+TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
+                 const TokenStream& body);
+
+}  // namespace tolvar
