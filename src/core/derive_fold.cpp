@@ -1,0 +1,91 @@
+#include "derives.h"
+#include "interner.h"
+#include "match_arms.h"
+#include "parser.h"
+#include "quote.h"
+#include "stop.h"
+#include "wrapper.h"
+
+namespace tolvar {
+namespace {
+
+GenericParam param_named(const char* name) {
+  GenericParam param;
+  if (parse_generic_param(quote(name), param))
+    stop("internal error in tolvar-derive: generic parameter");
+  return param;
+}
+
+WherePredicate predicate(const TokenStream& tokens) {
+  WherePredicate pred;
+  if (parse_where_predicate(tokens, pred))
+    stop("internal error in tolvar-derive: where-predicate");
+  return pred;
+}
+
+void fold_variant(TokenStream& out, const VariantView& variant) {
+  write_constructor(out, variant,
+                    [&variant](TokenStream& o, const Field&, std::size_t i) {
+                      quote_into(o,
+                                 ":: tolvar_ir :: fold :: Fold :: fold_with ( "
+                                 "$BINDING , folder , outer_binder ) ?",
+                                 {arg("BINDING", variant.bindings[i].ident)});
+                    });
+}
+
+}  // namespace
+
+TokenStream derive_fold(StructureView view) {
+  const DeriveInput& input = *view.input;
+  FoundInterner interner = find_interner(view);
+  TokenStream arms = each_variant_arm(view, fold_variant);
+  const Token& name = input.ident;
+  TokenStream target, result;
+  if (interner.kind == DeriveKind::ByAttribute) {
+    target = interner.tokens;
+    result = TokenStream{name};
+  } else if (interner.kind == DeriveKind::ByHasInternerBound) {
+    Token param = *get_generic_param_name(input);
+    add_generic_param(view, param_named("_U"));
+    add_generic_param(view, param_named("_TI"));
+    add_where_predicate(
+        view, predicate(quote(
+                  "$PARAM : :: tolvar_ir :: fold :: Fold < "
+                  "$INTERNER , _TI , Result = _U >",
+                  {arg("PARAM", param), arg("INTERNER", interner.tokens)})));
+    add_where_predicate(view,
+                        predicate(quote("_U : :: tolvar_ir :: interner :: "
+                                        "HasInterner < Interner = _TI >")));
+    add_where_predicate(
+        view,
+        predicate(quote(
+            "_TI : :: tolvar_ir :: interner :: TargetInterner < $INTERNER >",
+            {arg("INTERNER", interner.tokens)})));
+    target = quote("_TI");
+    result = quote("$NAME < _U >", {arg("NAME", name)});
+  } else {
+    add_generic_param(view, param_named("_TI"));
+    add_where_predicate(
+        view,
+        predicate(quote(
+            "_TI : :: tolvar_ir :: interner :: TargetInterner < $INTERNER >",
+            {arg("INTERNER", interner.tokens)})));
+    target = quote("_TI");
+    result = quote("$NAME < _TI >", {arg("NAME", name)});
+  }
+  set_bound_mode(view, BoundMode::NoBounds);
+  TokenStream bound =
+      quote(":: tolvar_ir :: fold :: Fold < $INTERNER , $TARGET >",
+            {arg("INTERNER", interner.tokens), arg("TARGET", target)});
+  TokenStream items = quote(
+      "type Result = $RESULT ; fn fold_with < 'i > ( & self , folder : & mut "
+      "dyn :: tolvar_ir :: fold :: Folder < 'i , $INTERNER , $TARGET > , "
+      "outer_binder : :: tolvar_ir :: DebruijnIndex , ) -> :: tolvar_ir :: "
+      "Fallible < Self :: Result > where $INTERNER : 'i , $TARGET : 'i , "
+      "{ Ok ( match * self { $ARMS } ) }",
+      {arg("RESULT", result), arg("INTERNER", interner.tokens),
+       arg("TARGET", target), arg("ARMS", arms)});
+  return wrap(view, bound, items);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,72 @@
+#include "derives.h"
+#include "interner.h"
+#include "match_arms.h"
+#include "parser.h"
+#include "quote.h"
+#include "stop.h"
+#include "wrapper.h"
+
+namespace tolvar {
+namespace {
+
+Token identifier(std::string_view text) {
+  Token ident;
+  if (parse_ident(TokenStream{make_ident(text)}, ident))
+    stop("internal error in tolvar-derive: no identifier: " +
+         std::string(text));
+  return ident;
+}
+
+void visit_binding(TokenStream& out, const Binding& binding) {
+  quote_into(out,
+             "result = result . combine ( :: tolvar_ir :: visit :: Visit :: "
+             "visit_with ( $BINDING , visitor , outer_binder ) ) ; "
+             "if result . return_early ( ) { return result ; }",
+             {arg("BINDING", binding.ident)});
+}
+
+TokenStream derive_any_visit(StructureView view, Token trait_name,
+                             Token method_name) {
+  const DeriveInput& input = *view.input;
+  FoundInterner interner = find_interner(view);
+  TokenStream arms = each_binding_arm(view, visit_binding);
+  if (interner.kind == DeriveKind::ByHasInternerBound) {
+    // The fields of a parameter bounded by HasInterner are visited through
+    // the parameter's own Visit, whatever this derive is.
+    Token param = *get_generic_param_name(input);
+    WherePredicate predicate;
+    if (parse_where_predicate(
+            quote("$PARAM : :: tolvar_ir :: visit :: Visit < $INTERNER >",
+                  {arg("PARAM", param), arg("INTERNER", interner.tokens)}),
+            predicate))
+      stop("internal error in tolvar-derive: Visit predicate");
+    add_where_predicate(view, std::move(predicate));
+  }
+  set_bound_mode(view, BoundMode::NoBounds);
+  TokenStream trait_path =
+      quote(":: tolvar_ir :: visit :: $TRAIT_NAME < $INTERNER >",
+            {arg("TRAIT_NAME", trait_name), arg("INTERNER", interner.tokens)});
+  TokenStream method = quote(
+      "fn $METHOD_NAME < 'i , R : :: tolvar_ir :: visit :: VisitResult > "
+      "( & self , visitor : & mut dyn :: tolvar_ir :: visit :: Visitor < 'i , "
+      "$INTERNER , Result = R > , outer_binder : :: tolvar_ir :: DebruijnIndex "
+      ", ) -> R where $INTERNER : 'i { let mut result = R :: new ( ) ; "
+      "match * self { $ARMS } return result ; }",
+      {arg("METHOD_NAME", method_name), arg("INTERNER", interner.tokens),
+       arg("ARMS", arms)});
+  return wrap(view, trait_path, method);
+}
+
+}  // namespace
+
+TokenStream derive_visit(StructureView view) {
+  return derive_any_visit(std::move(view), identifier("Visit"),
+                          identifier("visit_with"));
+}
+
+TokenStream derive_super_visit(StructureView view) {
+  return derive_any_visit(std::move(view), identifier("SuperVisit"),
+                          identifier("super_visit_with"));
+}
+
+}  // namespace tolvar

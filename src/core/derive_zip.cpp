@@ -1,0 +1,43 @@
+#include "derives.h"
+#include "interner.h"
+#include "match_arms.h"
+#include "quote.h"
+#include "variant_pairs.h"
+#include "wrapper.h"
+
+namespace tolvar {
+namespace {
+
+void zip_fields(TokenStream& out, const VariantView& a, const VariantView& b) {
+  for (std::size_t i = 0; i < a.bindings.size() && i < b.bindings.size(); ++i)
+    quote_into(out,
+               "tolvar_ir :: zip :: Zip :: zip_with ( zipper , $BIND_A , "
+               "$BIND_B ) ? ;",
+               {arg("BIND_A", a.bindings[i].ident),
+                arg("BIND_B", b.bindings[i].ident)});
+  quote_into(out, "Ok ( ( ) )");
+}
+
+}  // namespace
+
+TokenStream derive_zip(StructureView view) {
+  FoundInterner interner = find_interner(view);
+  StructureView first = copy_structure(view);
+  StructureView second = copy_structure(view);
+  TokenStream arms = each_variant_pair(first, second, zip_fields);
+  // Different variants never zip; this arm is written even where it cannot
+  // match, after a struct's single arm.
+  quote_into(arms, "( _ , _ ) => Err ( :: tolvar_ir :: NoSolution )");
+  set_bound_mode(view, BoundMode::NoBounds);
+  TokenStream trait_path = quote(":: tolvar_ir :: zip :: Zip < $INTERNER >",
+                                 {arg("INTERNER", interner.tokens)});
+  TokenStream method = quote(
+      "fn zip_with < 'i , Z : :: tolvar_ir :: zip :: Zipper < 'i , $INTERNER "
+      ">> "
+      "( zipper : & mut Z , a : & Self , b : & Self , ) -> :: tolvar_ir :: "
+      "Fallible < ( ) > where $INTERNER : 'i , { match ( a , b ) { $ARMS } }",
+      {arg("INTERNER", interner.tokens), arg("ARMS", arms)});
+  return wrap(view, trait_path, method);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,93 @@
+#include "match_arms.h"
+
+#include "token_stream.h"
+
+namespace tolvar {
+namespace {
+
+void write_head(TokenStream& out, const VariantView& variant) {
+  if (variant.prefix) {
+    out.push_back(*variant.prefix);
+    append_op(out, "::");
+  }
+  out.push_back(variant.ident);
+}
+
+Delimiter delimiter_of(FieldsKind kind) {
+  return kind == FieldsKind::Named ? Delimiter::Brace : Delimiter::Parenthesis;
+}
+
+void write_arrow(TokenStream& out) { append_op(out, "=>"); }
+
+}  // namespace
+
+void write_variant_pattern(TokenStream& out, const VariantView& variant) {
+  write_head(out, variant);
+  FieldsKind kind = variant.fields->kind;
+  if (kind == FieldsKind::Unit) return;
+  std::size_t open = open_group(out, delimiter_of(kind));
+  for (const Binding& b : variant.bindings) {
+    if (kind == FieldsKind::Named) {
+      out.push_back(*b.field->ident);
+      append_op(out, ":");
+    }
+    append_ident(out, "ref");
+    write_binding(out, b);
+    append_op(out, ",");
+  }
+  close_group(out, open);
+}
+
+void write_binding(TokenStream& out, const Binding& binding) {
+  out.push_back(binding.ident);
+}
+
+TokenStream each_binding_arm(const StructureView& view,
+                             const BindingCode& code) {
+  TokenStream out;
+  for (const VariantView& variant : view.variants) {
+    write_variant_pattern(out, variant);
+    write_arrow(out);
+    std::size_t body = open_group(out, Delimiter::Brace);
+    for (const Binding& b : variant.bindings) {
+      std::size_t one = open_group(out, Delimiter::Brace);
+      code(out, b);
+      close_group(out, one);
+    }
+    close_group(out, body);
+  }
+  return out;
+}
+
+TokenStream each_variant_arm(const StructureView& view,
+                             const VariantCode& code) {
+  TokenStream out;
+  for (const VariantView& variant : view.variants) {
+    write_variant_pattern(out, variant);
+    write_arrow(out);
+    std::size_t body = open_group(out, Delimiter::Brace);
+    code(out, variant);
+    close_group(out, body);
+  }
+  return out;
+}
+
+void write_constructor(TokenStream& out, const VariantView& variant,
+                       const FieldCode& code) {
+  write_head(out, variant);
+  FieldsKind kind = variant.fields->kind;
+  if (kind == FieldsKind::Unit) return;
+  std::size_t open = open_group(out, delimiter_of(kind));
+  const std::vector<Field>& fields = variant.fields->fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (kind == FieldsKind::Named) {
+      out.push_back(*fields[i].ident);
+      append_op(out, ":");
+    }
+    code(out, fields[i], i);
+    append_op(out, ",");
+  }
+  close_group(out, open);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,33 @@
+// The repeated pieces of generated match expressions: variant patterns, arms
+// per binding or per variant, and variant constructors. Callbacks append the
+// code for one binding, variant or field to the stream they are handed.
+#pragma once
+
+#include <functional>
+
+#include "structure.h"
+#include "token.h"
+
+namespace tolvar {
+
+using BindingCode = std::function<void(TokenStream&, const Binding&)>;
+using VariantCode = std::function<void(TokenStream&, const VariantView&)>;
+using FieldCode =
+    std::function<void(TokenStream&, const Field&, std::size_t index)>;
+
+// `E :: V { f : ref b0 , }`, `E :: V ( ref b0 , )` or `E :: V`; a struct's
+// pattern is its bare name.
+void write_variant_pattern(TokenStream& out, const VariantView& variant);
+void write_binding(TokenStream& out, const Binding& binding);
+
+// `$PATTERN => { { $CODE } … }` for each variant, one brace group per binding.
+TokenStream each_binding_arm(const StructureView& view,
+                             const BindingCode& code);
+// `$PATTERN => { $CODE }` for each variant.
+TokenStream each_variant_arm(const StructureView& view,
+                             const VariantCode& code);
+// `E :: V { f : $EXPR , }`, `E :: V ( $EXPR , )` or `E :: V`.
+void write_constructor(TokenStream& out, const VariantView& variant,
+                       const FieldCode& code);
+
+}  // namespace tolvar

@@ -1,0 +1,45 @@
+#include "variant_pairs.h"
+
+#include <algorithm>
+
+#include "match_arms.h"
+#include "token_stream.h"
+
+namespace tolvar {
+
+VariantView& rename_bindings(VariantView& variant, const BindingName& name) {
+  for (std::size_t i = 0; i < variant.bindings.size(); ++i) {
+    Binding& b = variant.bindings[i];
+    b.ident = name(*b.field, i);
+  }
+  return variant;
+}
+
+TokenStream each_variant_pair(StructureView& first, StructureView& second,
+                              const PairCode& body) {
+  Arena& arena = *first.arena;
+  BindingName a_name = [&arena](const Field&, std::size_t position) {
+    return make_ident(store_numbered(arena, "a_", position));
+  };
+  BindingName b_name = [&arena](const Field&, std::size_t position) {
+    return make_ident(store_numbered(arena, "b_", position));
+  };
+  TokenStream out;
+  std::size_t pairs = std::min(first.variants.size(), second.variants.size());
+  for (std::size_t k = 0; k < pairs; ++k) {
+    VariantView& a = rename_bindings(first.variants[k], a_name);
+    VariantView& b = rename_bindings(second.variants[k], b_name);
+    std::size_t patterns = open_group(out, Delimiter::Parenthesis);
+    write_variant_pattern(out, a);
+    append_op(out, ",");
+    write_variant_pattern(out, b);
+    close_group(out, patterns);
+    append_op(out, "=>");
+    std::size_t arm = open_group(out, Delimiter::Brace);
+    body(out, a, b);
+    close_group(out, arm);
+  }
+  return out;
+}
+
+}  // namespace tolvar
