@@ -5,20 +5,20 @@
 
 use std::marker::PhantomData;
 
-use tolvar_derive::HasInterner;
+use tolvar_derive::{Fold, HasInterner, SuperVisit, Visit, Zip};
 use tolvar_ir::interner::{HasInterner, Interner};
 
 #[derive(Copy, Clone, Debug, PartialEq, Eq)]
 struct Arena;
 impl Interner for Arena {}
 
-#[derive(HasInterner)]
+#[derive(HasInterner, Visit, SuperVisit, Fold, Zip)]
 #[has_interner(Arena)]
 struct Leaf {
     value: u32,
 }
 
-#[derive(HasInterner)]
+#[derive(HasInterner, Visit, SuperVisit, Fold, Zip)]
 #[has_interner(Arena)]
 enum Term {
     Leaf(Leaf),
@@ -26,14 +26,20 @@ enum Term {
     Empty,
 }
 
-#[derive(HasInterner)]
+// Zip adds no bound on the parameter, so a bare `T` field cannot zip.
+#[derive(HasInterner, Visit, SuperVisit, Fold)]
 struct Wrapped<T: HasInterner>(T);
 
-#[derive(HasInterner)]
+#[derive(HasInterner, Visit, SuperVisit, Fold, Zip)]
 enum Typed<I: Interner> {
     Depth(u32),
     Marker(PhantomData<I>),
 }
+
+// Matching on a value of a type without variants ends in unreachable code.
+#[derive(HasInterner, Visit, SuperVisit, Fold, Zip)]
+#[has_interner(Arena)]
+enum Void {}
 
 fn interner_of<T: HasInterner>(_: &T) -> &'static str {
     std::any::type_name::<T::Interner>()
@@ -63,4 +69,5 @@ fn derived_code_is_lint_clean() {
     assert_eq!(interner_of(&term), arena);
     assert_eq!(interner_of(&wrapped), arena);
     assert_eq!(interner_of(&typed[1]), arena);
+    assert!(std::any::type_name::<Void>().ends_with("Void"));
 }

@@ -37,12 +37,11 @@ struct Tuple(String, u32);
 #[has_interner(Arena)]
 struct Unit;
 
-// With no variants, the `return result;` after the empty match is
-// unreachable, which rustc warns about inside the expansion.
-#[allow(unreachable_code)]
 mod empty {
     use super::*;
 
+    // With no variants the body after the empty match is unreachable; the
+    // emitted item must keep that from warning.
     #[derive(Visit, SuperVisit)]
     #[has_interner(Arena)]
     pub enum Never {}

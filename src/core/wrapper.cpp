@@ -107,16 +107,21 @@ TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
   TokenStream impl_gens = impl_generics(view);
   TokenStream type_gens = type_generics(view.input->generics);
   TokenStream where = where_clause(view);
+  // A body that matches on a value of an enum without variants ends in
+  // unreachable code; the user's crate must not see warnings for it.
+  TokenStream unreachable;
+  if (view.variants.empty())
+    quote_into(unreachable, "# [ allow ( unreachable_code ) ]");
   return quote(
       "# [ allow ( non_upper_case_globals ) ] # [ doc ( hidden ) ] "
-      "# [ allow ( unknown_lints , non_local_definitions ) ] "
+      "# [ allow ( unknown_lints , non_local_definitions ) ] $UNREACHABLE "
       "const $CONST_NAME : ( ) = { "
       "impl $IMPL_GENERICS $TRAIT_BOUND for $NAME $TYPE_GENERICS "
       "$WHERE_CLAUSE { $IMPL_BODY } } ;",
-      {arg("CONST_NAME", const_name), arg("IMPL_GENERICS", impl_gens),
-       arg("TRAIT_BOUND", printed_bound), arg("NAME", name),
-       arg("TYPE_GENERICS", type_gens), arg("WHERE_CLAUSE", where),
-       arg("IMPL_BODY", body)});
+      {arg("UNREACHABLE", unreachable), arg("CONST_NAME", const_name),
+       arg("IMPL_GENERICS", impl_gens), arg("TRAIT_BOUND", printed_bound),
+       arg("NAME", name), arg("TYPE_GENERICS", type_gens),
+       arg("WHERE_CLAUSE", where), arg("IMPL_BODY", body)});
 }
 
 }  // namespace tolvar
