@@ -40,9 +40,11 @@ bool take_turbofish(Parser& p, Tokens& out) {
 }  // namespace
 
 bool parse_expr(Parser& p, Tokens& out) {
-  // Commas stand at this level only inside turbofish arguments, the target
-  // type of `as` and closure parameters; everything else is inside a group.
+  // Commas stand at this level only inside turbofish arguments, qualified
+  // paths, the target type of `as` and closure parameters; everything else
+  // is inside a group.
   bool operand = true;  // the next token starts an operand
+  bool glued = false;   // the last token was a mark joined to this one
   bool empty = true;
   while (true) {
     if (take_whole_group(p, out)) {
@@ -53,17 +55,24 @@ bool parse_expr(Parser& p, Tokens& out) {
     const Token* t = peek(p);
     if (t == nullptr || is_punct(*t, ',') || is_punct(*t, ';')) break;
     empty = false;
+    // The second mark of `<<` or `||` is no operand's start.
+    bool starts_operand = operand && !glued;
+    glued = t->kind == TokenKind::Punct && t->spacing == Spacing::Joint;
     if (peek_op(p, "::") && peek_at(p, 2) != nullptr &&
         is_punct(*peek_at(p, 2), '<')) {
       push_token(out, bump(p));
       push_token(out, bump(p));
       if (!take_turbofish(p, out)) return false;
       operand = false;
+    } else if (starts_operand && is_punct(*t, '<')) {
+      // A qualified path, `<Vec<u8, A> as Tr>::C`, whose type may hold commas.
+      if (!parse_type(p, out, false)) return false;
+      operand = false;
     } else if (is_ident(*t, "as")) {
       push_token(out, bump(p));
       if (!parse_type(p, out, false)) return false;
       operand = false;
-    } else if (operand && is_punct(*t, '|')) {
+    } else if (starts_operand && is_punct(*t, '|')) {
       push_token(out, bump(p));
       if (t->spacing == Spacing::Joint && peek_punct(p, '|')) {
         push_token(out, bump(p));  // `||`, a closure without parameters

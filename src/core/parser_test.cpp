@@ -87,6 +87,10 @@ TEST(Parser, AcceptsEveryKindOfDefinition) {
       "2).0, E = || 1 }",
       "enum E { A = a::b::<c>::d(e, f), B = x.method::<u8, u16>(1, 2), C = 1 "
       "<< 2 >> 1 }",
+      "enum E { A = <Vec<u8, A> as Tr<B, C>>::X, B = <T>::f::<u8, u16>(1) + 1, "
+      "C = 1 < 2, D = a << b, E = a || b, F = a | b }",
+      "enum E { A = 'a: { break 'a 1 }, B = async move || 1 as u8, "
+      "C = |x: Vec<u8, A>| -> u8 { 0 } }",
       // what macro_rules! substitution leaves: undelimited groups
       "«struct S;»",
       "«» «#[a]» «pub» struct S;",
