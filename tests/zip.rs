@@ -6,8 +6,8 @@ mod common;
 use std::marker::PhantomData;
 
 use common::{Arena, Other};
-use tolvar_derive::Zip;
-use tolvar_ir::interner::Interner;
+use tolvar_derive::{HasInterner, Zip};
+use tolvar_ir::interner::{HasInterner, Interner};
 use tolvar_ir::zip::{Zip, Zipper};
 use tolvar_ir::{Fallible, Leaf, NoSolution};
 
@@ -41,6 +41,29 @@ enum Typed<I: Interner> {
     Depth(usize),
     Marker(PhantomData<I>),
 }
+
+/// A field type that zips in any interner, whatever its parameter.
+#[derive(Debug)]
+struct Tag<T>(u32, PhantomData<T>);
+impl<I: Interner, T> Zip<I> for Tag<T> {
+    fn zip_with<'i, Z: Zipper<'i, I>>(zipper: &mut Z, a: &Self, b: &Self) -> Fallible<()>
+    where
+        I: 'i,
+    {
+        Zip::zip_with(zipper, &a.0, &b.0)
+    }
+}
+
+/// By a `HasInterner` parameter: zips in that parameter's interner.
+#[derive(Zip, Debug)]
+struct Held<T: HasInterner> {
+    count: usize,
+    tag: Tag<T>,
+}
+
+#[derive(HasInterner, Debug)]
+#[has_interner(Arena)]
+struct InArena;
 
 /// Zips by the default rule: equal leaves zip.
 struct Strict;
@@ -233,4 +256,17 @@ fn units_always_zip() {
     assert_eq!(zip(&mut Strict, &Unit, &Unit), Ok(()));
     fn implements<T: Zip<Arena>>() {}
     implements::<Never>();
+}
+
+#[test]
+fn zips_in_the_interner_of_a_has_interner_parameter() {
+    let held = |count, tag| Held::<InArena> {
+        count,
+        tag: Tag(tag, PhantomData),
+    };
+    let mut zipper = Pairs(Vec::new());
+    assert_eq!(zip(&mut zipper, &held(1, 2), &held(1, 2)), Ok(()));
+    assert_eq!(zipper.0, vec!["Usize(1)=Usize(1)", "U32(2)=U32(2)"]);
+    assert_eq!(zip(&mut Strict, &held(1, 2), &held(1, 3)), Err(NoSolution));
+    assert_eq!(zip(&mut Strict, &held(0, 2), &held(1, 2)), Err(NoSolution));
 }
