@@ -1,13 +1,16 @@
 //! A small IR over `tolvar_ir`, showing what each derive gives it.
 //!
-//! Run it with `cargo run --example ir`. Each derive has a section of its
-//! own below; `main` runs them in turn.
+//! Run it with `cargo run --example ir`. The IR's types come first, with
+//! their derives and the few impls written by hand; then each derive has a
+//! section of its own, and `main` runs them in turn.
 
 use std::any::type_name;
 use std::marker::PhantomData;
 
-use tolvar_derive::HasInterner;
+use tolvar_derive::{HasInterner, SuperVisit, Visit};
 use tolvar_ir::interner::{HasInterner, Interner};
+use tolvar_ir::visit::{SuperVisit, Visit, VisitResult, Visitor};
+use tolvar_ir::{DebruijnIndex, Leaf};
 
 /// The interner most of this IR lives in.
 #[derive(Copy, Clone, Debug, PartialEq, Eq)]
@@ -21,7 +24,7 @@ impl Interner for Scratch {}
 
 /// A type of the IR, generic over its interner: the `I: Interner` parameter
 /// is the interner.
-#[derive(HasInterner, Debug)]
+#[derive(HasInterner, Visit, Debug)]
 pub enum Ty<I: Interner> {
     /// A variable bound `.0` binders out.
     Var(u32),
@@ -29,7 +32,7 @@ pub enum Ty<I: Interner> {
     Ref(Box<Ty<I>>),
 }
 
-#[derive(HasInterner, Debug)]
+#[derive(HasInterner, Visit, Debug)]
 pub struct Apply<I: Interner> {
     pub name: String,
     pub args: Vec<Ty<I>>,
@@ -38,20 +41,42 @@ pub struct Apply<I: Interner> {
 
 /// A value under `count` binders: the `T: HasInterner` parameter lends it
 /// its interner.
-#[derive(HasInterner, Debug)]
+#[derive(HasInterner, Visit, Debug)]
 pub struct Binders<T: HasInterner> {
     pub count: usize,
     pub value: T,
 }
 
 /// A goal, always in `Arena`: the attribute names the interner.
-#[derive(HasInterner, Debug)]
+///
+/// Its `Visit` is written by hand below; `SuperVisit` walks its fields.
+#[derive(HasInterner, SuperVisit, Debug)]
 #[has_interner(Arena)]
 pub enum Goal {
     Implemented { trait_name: String, ty: Ty<Arena> },
     ForAll(Box<Binders<Goal>>),
     And(Box<Goal>, Box<Goal>),
     True,
+}
+
+/// A derived walk hands every field the depth it was given, so only a hand
+/// written one can tell that a `forall` puts its body one binder further in.
+/// Every other variant is left to the derived `super_visit_with`, whose
+/// fields come back here through their own `Visit`.
+impl Visit<Arena> for Goal {
+    fn visit_with<'i, R: VisitResult>(
+        &self,
+        visitor: &mut dyn Visitor<'i, Arena, Result = R>,
+        outer_binder: DebruijnIndex,
+    ) -> R
+    where
+        Arena: 'i,
+    {
+        match self {
+            Goal::ForAll(binders) => binders.visit_with(visitor, outer_binder.shifted_in()),
+            _ => self.super_visit_with(visitor, outer_binder),
+        }
+    }
 }
 
 fn apply<I: Interner>(name: &str, args: Vec<Ty<I>>) -> Ty<I> {
@@ -157,8 +182,136 @@ fn has_interner_section() {
     );
 }
 
+/// A leaf as the IR's printer shows it.
+fn show_leaf(leaf: Leaf<'_>) -> String {
+    match leaf {
+        Leaf::U32(depth) => format!("^{}", depth),
+        Leaf::Usize(n) => n.to_string(),
+        Leaf::Bool(b) => b.to_string(),
+        Leaf::Str(name) => name.to_owned(),
+    }
+}
+
+/// Writes down the variables and names of a walk, in the order it meets
+/// them; binder counts are left out.
+struct Leaves(Vec<String>);
+
+impl<'i, I: Interner> Visitor<'i, I> for Leaves {
+    type Result = ();
+
+    fn visit_leaf(&mut self, leaf: Leaf<'_>, _: DebruijnIndex) {
+        if let Leaf::U32(_) | Leaf::Str(_) = leaf {
+            self.0.push(show_leaf(leaf));
+        }
+    }
+}
+
+/// The result of a search: the walk stops as soon as it holds something.
+struct Found(Option<u32>);
+
+impl VisitResult for Found {
+    fn new() -> Self {
+        Found(None)
+    }
+
+    fn combine(self, other: Self) -> Self {
+        Found(self.0.or(other.0))
+    }
+
+    fn return_early(&self) -> bool {
+        self.0.is_some()
+    }
+}
+
+/// Looks for the first variable, writing down every leaf it is shown.
+struct FirstVar(Vec<String>);
+
+impl<'i, I: Interner> Visitor<'i, I> for FirstVar {
+    type Result = Found;
+
+    fn visit_leaf(&mut self, leaf: Leaf<'_>, _: DebruijnIndex) -> Found {
+        self.0.push(show_leaf(leaf));
+        match leaf {
+            Leaf::U32(depth) => Found(Some(depth)),
+            _ => Found(None),
+        }
+    }
+}
+
+fn first_var(goal: &Goal) -> String {
+    let mut search = FirstVar(Vec::new());
+    let found = match goal.visit_with(&mut search, DebruijnIndex::INNERMOST) {
+        Found(Some(depth)) => format!("^{}", depth),
+        Found(None) => "none".to_owned(),
+    };
+    format!("{}, having seen {}", found, search.0.join(", "))
+}
+
+fn visit_section() {
+    let goal = sample_goal();
+    println!("Visit: walking `{}`", show_goal(&goal));
+    let mut leaves = Leaves(Vec::new());
+    goal.visit_with(&mut leaves, DebruijnIndex::INNERMOST);
+    println!(
+        "  its variables and names, in order: {}",
+        leaves.0.join(", ")
+    );
+    println!(
+        "  the first variable: {} (the walk stops there)",
+        first_var(&goal)
+    );
+
+    let no_vars = Goal::Implemented {
+        trait_name: "Clone".to_owned(),
+        ty: apply("Vec", vec![apply("String", vec![])]),
+    };
+    println!(
+        "  the same in `{}`: {}",
+        show_goal(&no_vars),
+        first_var(&no_vars)
+    );
+}
+
+/// Tells each variable bound or free by the depth it is met at: `^d` under
+/// `n` binders refers to one of them when `d < n`.
+struct BoundOrFree(Vec<String>);
+
+impl<'i, I: Interner> Visitor<'i, I> for BoundOrFree {
+    type Result = ();
+
+    fn visit_leaf(&mut self, leaf: Leaf<'_>, outer_binder: DebruijnIndex) {
+        if let Leaf::U32(depth) = leaf {
+            let kind = if depth < outer_binder.depth() {
+                "bound"
+            } else {
+                "free"
+            };
+            self.0.push(format!("^{} {}", depth, kind));
+        }
+    }
+}
+
+fn super_visit_section() {
+    let goal = sample_goal();
+    println!("SuperVisit: the variables of `{}`", show_goal(&goal));
+
+    let mut by_visit = BoundOrFree(Vec::new());
+    goal.visit_with(&mut by_visit, DebruijnIndex::INNERMOST);
+    println!(
+        "  visit_with, written by hand, steps in at the forall: {}",
+        by_visit.0.join(", ")
+    );
+
+    let mut by_super = BoundOrFree(Vec::new());
+    goal.super_visit_with(&mut by_super, DebruijnIndex::INNERMOST);
+    println!(
+        "  super_visit_with, derived, only walks the fields:    {}",
+        by_super.0.join(", ")
+    );
+}
+
 fn main() {
-    let sections: &[fn()] = &[has_interner_section];
+    let sections: &[fn()] = &[has_interner_section, visit_section, super_visit_section];
     for (i, section) in sections.iter().enumerate() {
         if i > 0 {
             println!();
