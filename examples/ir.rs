@@ -7,10 +7,11 @@
 use std::any::type_name;
 use std::marker::PhantomData;
 
-use tolvar_derive::{HasInterner, SuperVisit, Visit};
-use tolvar_ir::interner::{HasInterner, Interner};
+use tolvar_derive::{Fold, HasInterner, SuperVisit, Visit};
+use tolvar_ir::fold::{Fold, Folder};
+use tolvar_ir::interner::{HasInterner, Interner, TargetInterner};
 use tolvar_ir::visit::{SuperVisit, Visit, VisitResult, Visitor};
-use tolvar_ir::{DebruijnIndex, Leaf};
+use tolvar_ir::{DebruijnIndex, Fallible, Leaf, NoSolution};
 
 /// The interner most of this IR lives in.
 #[derive(Copy, Clone, Debug, PartialEq, Eq)]
@@ -22,9 +23,12 @@ impl Interner for Arena {}
 pub struct Scratch;
 impl Interner for Scratch {}
 
+/// Lets a fold move values from `Arena` into `Scratch`.
+impl TargetInterner<Arena> for Scratch {}
+
 /// A type of the IR, generic over its interner: the `I: Interner` parameter
 /// is the interner.
-#[derive(HasInterner, Visit, Debug)]
+#[derive(HasInterner, Visit, Fold, Debug)]
 pub enum Ty<I: Interner> {
     /// A variable bound `.0` binders out.
     Var(u32),
@@ -32,7 +36,7 @@ pub enum Ty<I: Interner> {
     Ref(Box<Ty<I>>),
 }
 
-#[derive(HasInterner, Visit, Debug)]
+#[derive(HasInterner, Visit, Fold, Debug)]
 pub struct Apply<I: Interner> {
     pub name: String,
     pub args: Vec<Ty<I>>,
@@ -41,7 +45,7 @@ pub struct Apply<I: Interner> {
 
 /// A value under `count` binders: the `T: HasInterner` parameter lends it
 /// its interner.
-#[derive(HasInterner, Visit, Debug)]
+#[derive(HasInterner, Visit, Fold, Debug)]
 pub struct Binders<T: HasInterner> {
     pub count: usize,
     pub value: T,
@@ -50,7 +54,7 @@ pub struct Binders<T: HasInterner> {
 /// A goal, always in `Arena`: the attribute names the interner.
 ///
 /// Its `Visit` is written by hand below; `SuperVisit` walks its fields.
-#[derive(HasInterner, SuperVisit, Debug)]
+#[derive(HasInterner, SuperVisit, Fold, Debug)]
 #[has_interner(Arena)]
 pub enum Goal {
     Implemented { trait_name: String, ty: Ty<Arena> },
@@ -150,6 +154,10 @@ fn short_name<T: ?Sized>() -> String {
         }
     }
     out + &word
+}
+
+fn short_name_of<T>(_: &T) -> String {
+    short_name::<T>()
 }
 
 fn interner_row<T: HasInterner>(how: &str) {
@@ -310,8 +318,102 @@ fn super_visit_section() {
     );
 }
 
+/// Shifts every variable by `.0` binders, and fails on one that would leave
+/// the outermost binder. Meant for a `Ty`, which has no binders of its own.
+struct Shift(i64);
+
+impl<'i, I: Interner> Folder<'i, I> for Shift {
+    fn fold_u32(&mut self, depth: u32, _: DebruijnIndex) -> Fallible<u32> {
+        u32::try_from(i64::from(depth) + self.0).map_err(|_| NoSolution)
+    }
+}
+
+/// Renames by a table, keeping the names it does not list.
+struct Rename(&'static [(&'static str, &'static str)]);
+
+impl<'i, I: Interner> Folder<'i, I> for Rename {
+    fn fold_string(&mut self, name: &str, _: DebruijnIndex) -> Fallible<String> {
+        let renamed = self.0.iter().find(|(from, _)| *from == name);
+        Ok(renamed.map_or(name, |(_, to)| to).to_owned())
+    }
+}
+
+/// Keeps every leaf: folding with it only moves a value into `Scratch`.
+struct IntoScratch;
+
+impl<'i> Folder<'i, Arena, Scratch> for IntoScratch {}
+
+/// A type followed by the type of its value, interner and all.
+fn ty_and_type<I: Interner>(ty: &Ty<I>) -> String {
+    format!("{}: {}", show_ty(ty), short_name_of(ty))
+}
+
+fn binders_and_type<I: Interner>(binders: &Binders<Ty<I>>) -> String {
+    let shown = format!("forall[{}] {}", binders.count, show_ty(&binders.value));
+    format!("{}: {}", shown, short_name_of(binders))
+}
+
+fn show_fallible<T>(folded: Fallible<T>, show: impl Fn(&T) -> String) -> String {
+    match folded {
+        Ok(value) => show(&value),
+        Err(NoSolution) => "NoSolution".to_owned(),
+    }
+}
+
+fn fold_row(what: &str, before: String, after: String) {
+    println!("  {:<16}{}", format!("{}:", what), before);
+    println!("  {:>16}{}", "-> ", after);
+}
+
+fn fold_section() {
+    println!("Fold: rebuilding a value from its folded leaves");
+    let top = DebruijnIndex::INNERMOST;
+    let ty: Ty<Arena> = apply("Result", vec![Ty::Var(0), Ty::Ref(Box::new(Ty::Var(1)))]);
+    for amount in [1, -1] {
+        let shifted = Fold::<Arena>::fold_with(&ty, &mut Shift(amount), top);
+        fold_row(
+            &format!("shifted by {}", amount),
+            show_ty(&ty),
+            show_fallible(shifted, show_ty),
+        );
+    }
+
+    let goal = sample_goal();
+    let mut rename = Rename(&[("Vec", "List"), ("Clone", "Copy")]);
+    let renamed = Fold::<Arena>::fold_with(&goal, &mut rename, top);
+    fold_row(
+        "renamed",
+        show_goal(&goal),
+        show_fallible(renamed, show_goal),
+    );
+
+    // The result is the same type over the target interner.
+    let moved: Fallible<Ty<Scratch>> =
+        Fold::<Arena, Scratch>::fold_with(&ty, &mut IntoScratch, top);
+    fold_row(
+        "into Scratch",
+        ty_and_type(&ty),
+        show_fallible(moved, ty_and_type),
+    );
+    let binders = Binders {
+        count: 1,
+        value: apply("Vec", vec![Ty::<Arena>::Var(0)]),
+    };
+    let moved = Fold::<Arena, Scratch>::fold_with(&binders, &mut IntoScratch, top);
+    fold_row(
+        "into Scratch",
+        binders_and_type(&binders),
+        show_fallible(moved, binders_and_type),
+    );
+}
+
 fn main() {
-    let sections: &[fn()] = &[has_interner_section, visit_section, super_visit_section];
+    let sections: &[fn()] = &[
+        has_interner_section,
+        visit_section,
+        super_visit_section,
+        fold_section,
+    ];
     for (i, section) in sections.iter().enumerate() {
         if i > 0 {
             println!();
