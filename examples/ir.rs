@@ -7,10 +7,11 @@
 use std::any::type_name;
 use std::marker::PhantomData;
 
-use tolvar_derive::{Fold, HasInterner, SuperVisit, Visit};
+use tolvar_derive::{Fold, HasInterner, SuperVisit, Visit, Zip};
 use tolvar_ir::fold::{Fold, Folder};
 use tolvar_ir::interner::{HasInterner, Interner, TargetInterner};
 use tolvar_ir::visit::{SuperVisit, Visit, VisitResult, Visitor};
+use tolvar_ir::zip::{Zip, Zipper};
 use tolvar_ir::{DebruijnIndex, Fallible, Leaf, NoSolution};
 
 /// The interner most of this IR lives in.
@@ -28,7 +29,7 @@ impl TargetInterner<Arena> for Scratch {}
 
 /// A type of the IR, generic over its interner: the `I: Interner` parameter
 /// is the interner.
-#[derive(HasInterner, Visit, Fold, Debug)]
+#[derive(HasInterner, Visit, Fold, Zip, Debug)]
 pub enum Ty<I: Interner> {
     /// A variable bound `.0` binders out.
     Var(u32),
@@ -36,7 +37,7 @@ pub enum Ty<I: Interner> {
     Ref(Box<Ty<I>>),
 }
 
-#[derive(HasInterner, Visit, Fold, Debug)]
+#[derive(HasInterner, Visit, Fold, Zip, Debug)]
 pub struct Apply<I: Interner> {
     pub name: String,
     pub args: Vec<Ty<I>>,
@@ -45,16 +46,29 @@ pub struct Apply<I: Interner> {
 
 /// A value under `count` binders: the `T: HasInterner` parameter lends it
 /// its interner.
+///
+/// `Zip` is written by hand below: the derive adds no `Zip` bound on `T`, so
+/// the bare `value: T` could not zip.
 #[derive(HasInterner, Visit, Fold, Debug)]
 pub struct Binders<T: HasInterner> {
     pub count: usize,
     pub value: T,
 }
 
+impl<I: Interner, T: HasInterner<Interner = I> + Zip<I>> Zip<I> for Binders<T> {
+    fn zip_with<'i, Z: Zipper<'i, I>>(zipper: &mut Z, a: &Self, b: &Self) -> Fallible<()>
+    where
+        I: 'i,
+    {
+        Zip::zip_with(zipper, &a.count, &b.count)?;
+        Zip::zip_with(zipper, &a.value, &b.value)
+    }
+}
+
 /// A goal, always in `Arena`: the attribute names the interner.
 ///
 /// Its `Visit` is written by hand below; `SuperVisit` walks its fields.
-#[derive(HasInterner, SuperVisit, Fold, Debug)]
+#[derive(HasInterner, SuperVisit, Fold, Zip, Debug)]
 #[has_interner(Arena)]
 pub enum Goal {
     Implemented { trait_name: String, ty: Ty<Arena> },
@@ -63,8 +77,8 @@ pub enum Goal {
     True,
 }
 
-/// A derived walk hands every field the depth it was given, so only a hand
-/// written one can tell that a `forall` puts its body one binder further in.
+/// A derived walk hands every field the depth it was given, so only a
+/// hand-written one can tell that a `forall` puts its body one binder further in.
 /// Every other variant is left to the derived `super_visit_with`, whose
 /// fields come back here through their own `Visit`.
 impl Visit<Arena> for Goal {
@@ -319,7 +333,8 @@ fn super_visit_section() {
 }
 
 /// Shifts every variable by `.0` binders, and fails on one that would leave
-/// the outermost binder. Meant for a `Ty`, which has no binders of its own.
+/// the outermost binder. Meant for a `Ty`, which has no binders: a derived
+/// fold, like `Goal`'s, does not step in at a `forall`.
 struct Shift(i64);
 
 impl<'i, I: Interner> Folder<'i, I> for Shift {
@@ -407,12 +422,80 @@ fn fold_section() {
     );
 }
 
+/// Writes down each pair of leaves it is handed. Two leaves zip when they
+/// are equal, or when both are variables and `any_var` is set.
+#[derive(Default)]
+struct Pairs {
+    any_var: bool,
+    seen: Vec<String>,
+}
+
+impl<'i> Zipper<'i, Arena> for Pairs {
+    fn zip_leaves(&mut self, a: Leaf<'_>, b: Leaf<'_>) -> Fallible<()> {
+        self.seen.push(format!("{}={}", show_leaf(a), show_leaf(b)));
+        match (a, b) {
+            (Leaf::U32(_), Leaf::U32(_)) if self.any_var => Ok(()),
+            _ if a == b => Ok(()),
+            _ => Err(NoSolution),
+        }
+    }
+}
+
+fn zip_row<T: Zip<Arena>>(mut zipper: Pairs, a: &T, b: &T, show: fn(&T) -> String) {
+    let zipped = match Zip::zip_with(&mut zipper, a, b) {
+        Ok(()) => "Ok",
+        Err(NoSolution) => "NoSolution",
+    };
+    let how = if zipper.any_var {
+        ", any two variables zipping"
+    } else {
+        ""
+    };
+    println!("  {} ~ {}{}", show(a), show(b), how);
+    if zipper.seen.is_empty() {
+        println!("    {}, pairing no leaves", zipped);
+    } else {
+        println!("    {}, pairing {}", zipped, zipper.seen.join(" "));
+    }
+}
+
+fn zip_section() {
+    println!("Zip: walking two values side by side");
+    let strict = Pairs::default;
+    let any_var = || Pairs {
+        any_var: true,
+        ..Pairs::default()
+    };
+    let vec = |ty| apply("Vec", vec![ty]);
+    zip_row(strict(), &vec(Ty::Var(0)), &vec(Ty::Var(0)), show_ty);
+    zip_row(strict(), &vec(Ty::Var(0)), &vec(Ty::Var(1)), show_ty);
+    zip_row(any_var(), &vec(Ty::Var(0)), &vec(Ty::Var(1)), show_ty);
+    // Different variants never zip; the zipper is not even asked.
+    let reference = Ty::Ref(Box::new(Ty::Var(0)));
+    zip_row(strict(), &vec(Ty::Var(0)), &reference, show_ty);
+
+    let implemented = |trait_name: &str| Goal::Implemented {
+        trait_name: trait_name.to_owned(),
+        ty: vec(Ty::Var(0)),
+    };
+    let goal = sample_goal();
+    zip_row(strict(), &goal, &sample_goal(), show_goal);
+    zip_row(
+        strict(),
+        &implemented("Clone"),
+        &implemented("Copy"),
+        show_goal,
+    );
+    zip_row(strict(), &goal, &Goal::True, show_goal);
+}
+
 fn main() {
     let sections: &[fn()] = &[
         has_interner_section,
         visit_section,
         super_visit_section,
         fold_section,
+        zip_section,
     ];
     for (i, section) in sections.iter().enumerate() {
         if i > 0 {
