@@ -87,6 +87,8 @@ impl Visit<Arena> for Goal {
         visitor: &mut dyn Visitor<'i, Arena, Result = R>,
         outer_binder: DebruijnIndex,
     ) -> R
+    // Repeated from the trait, which needs `'i` early-bound: without it the
+    // impl does not match (E0195).
     where
         Arena: 'i,
     {
