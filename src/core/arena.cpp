@@ -11,9 +11,11 @@ char* reserve(Arena& arena, std::size_t n) {
   if (n > arena.left) {
     // Large texts get a chunk of their own so the current one keeps its room.
     std::size_t size = n > kChunk / 4 ? n : kChunk;
-    arena.chunks.emplace_back(new char[size]);
-    if (size != kChunk) return arena.chunks.back().get();
-    arena.free = arena.chunks.back().get();
+    // The slot comes first, so that the new chunk is never left unowned.
+    arena.chunks.push_back(nullptr);
+    arena.chunks.back() = new char[size];
+    if (size != kChunk) return arena.chunks.back();
+    arena.free = arena.chunks.back();
     arena.left = size;
   }
   char* at = arena.free;
@@ -23,6 +25,10 @@ char* reserve(Arena& arena, std::size_t n) {
 }
 
 }  // namespace
+
+Arena::~Arena() {
+  for (char* chunk : chunks) delete[] chunk;
+}
 
 std::string_view store(Arena& arena, std::string_view text) {
   if (text.empty()) return {};

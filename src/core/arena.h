@@ -2,14 +2,18 @@
 // the constant, messages) live here until the output has been handed over.
 #pragma once
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace tolvar {
 
 struct Arena {
-  std::vector<std::unique_ptr<char[]>> chunks;
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena();
+
+  std::vector<char*> chunks;  // owned, freed with the arena
   char* free = nullptr;
   std::size_t left = 0;
 };

@@ -3,17 +3,15 @@
 // code for one binding, variant or field to the stream they are handed.
 #pragma once
 
-#include <functional>
-
+#include "callback.h"
 #include "structure.h"
 #include "token.h"
 
 namespace tolvar {
 
-using BindingCode = std::function<void(TokenStream&, const Binding&)>;
-using VariantCode = std::function<void(TokenStream&, const VariantView&)>;
-using FieldCode =
-    std::function<void(TokenStream&, const Field&, std::size_t index)>;
+using BindingCode = Callback<void(TokenStream&, const Binding&)>;
+using VariantCode = Callback<void(TokenStream&, const VariantView&)>;
+using FieldCode = Callback<void(TokenStream&, const Field&, std::size_t index)>;
 
 // `E :: V { f : ref b0 , }`, `E :: V ( ref b0 , )` or `E :: V`; a struct's
 // pattern is its bare name.

@@ -1,5 +1,6 @@
 #include "match_arms.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,19 +35,19 @@ std::unique_ptr<Viewed> viewed(std::string_view source) {
 struct Recorder {
   Arena arena;
   std::vector<std::string> calls;
-  BindingCode binding() {
+  auto binding() {
     return [this](TokenStream& out, const Binding& b) {
       calls.push_back(std::string(b.ident.text));
       append_ident(out, store_numbered(arena, "F", b.index));
     };
   }
-  VariantCode variant() {
+  auto variant() {
     return [this](TokenStream& out, const VariantView& v) {
       calls.push_back(std::string(v.ident.text));
       append_ident(out, store(arena, "G" + std::string(v.ident.text)));
     };
   }
-  FieldCode field() {
+  auto field() {
     return [this](TokenStream& out, const Field&, std::size_t i) {
       calls.push_back(std::to_string(i));
       append_ident(out, store_numbered(arena, "H", i));

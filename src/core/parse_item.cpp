@@ -228,8 +228,8 @@ void append_bound(Tokens& out, const Bound& bound) {
     push_path(out, tb.path);
     if (tb.paren_close) push_token(out, *tb.paren_close);
   } else {
-    out.pieces.insert(out.pieces.end(), bound.lifetime.pieces.begin(),
-                      bound.lifetime.pieces.end());
+    for (const Piece& piece : bound.lifetime.pieces)
+      out.pieces.push_back(piece);
   }
   if (bound.plus) push_token(out, *bound.plus);
 }

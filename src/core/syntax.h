@@ -10,6 +10,11 @@
 
 namespace tolvar {
 
+// The types that declare their copies, moves and destructor define them in
+// syntax.cpp. The tree nests deeply and recursively; defined once there, they
+// keep every other unit from instantiating and inlining the whole tree. The
+// assignments nothing uses are deleted rather than generated.
+
 struct Path;
 
 // A type, an expression or a lifetime: its tokens as written, except that
@@ -20,6 +25,12 @@ struct Piece {
   std::vector<Path> path;  // zero or one element
 };
 struct Tokens {
+  Tokens();
+  Tokens(const Tokens&);
+  Tokens(Tokens&&) noexcept;
+  Tokens& operator=(const Tokens&) = delete;
+  Tokens& operator=(Tokens&&) = delete;
+  ~Tokens();
   std::vector<Piece> pieces;
 };
 using Type = Tokens;
@@ -55,6 +66,12 @@ struct PathSegment {
 };
 
 struct Path {
+  Path();
+  Path(const Path&);
+  Path(Path&&) noexcept;
+  Path& operator=(const Path&) = delete;
+  Path& operator=(Path&&) noexcept;
+  ~Path();
   // Undelimited groups around a path that a macro substituted, outermost
   // first, each as its Open and Close token.
   std::vector<Token> group_opens, group_closes;
@@ -71,6 +88,12 @@ struct TraitBound {
 };
 
 struct Bound {
+  Bound();
+  Bound(const Bound&);
+  Bound(Bound&&) noexcept;
+  Bound& operator=(const Bound&) = delete;
+  Bound& operator=(Bound&&) = delete;
+  ~Bound();
   enum class Kind : std::uint8_t { Lifetime, Trait, Other };
   Kind kind = Kind::Trait;
   Tokens lifetime;   // Lifetime: `'a`; Other (`use < … >`): as written
@@ -86,6 +109,12 @@ struct Attribute {
 };
 
 struct GenericParam {
+  GenericParam();
+  GenericParam(const GenericParam&);
+  GenericParam(GenericParam&&) noexcept;
+  GenericParam& operator=(const GenericParam&) = delete;
+  GenericParam& operator=(GenericParam&&) = delete;
+  ~GenericParam();
   enum class Kind : std::uint8_t { Lifetime, Type, Const };
   Kind kind = Kind::Type;
   std::vector<Attribute> attrs;
@@ -101,6 +130,12 @@ struct GenericParam {
 };
 
 struct WherePredicate {
+  WherePredicate();
+  WherePredicate(const WherePredicate&);
+  WherePredicate(WherePredicate&&) noexcept;
+  WherePredicate& operator=(const WherePredicate&) = delete;
+  WherePredicate& operator=(WherePredicate&&) = delete;
+  ~WherePredicate();
   std::vector<Token> for_lifetimes;  // `for < … >`, whole
   Tokens bounded;                    // a type or a lifetime
   Token colon;
@@ -140,6 +175,12 @@ struct Variant {
 };
 
 struct DeriveInput {
+  DeriveInput();
+  DeriveInput(const DeriveInput&) = delete;
+  DeriveInput(DeriveInput&&) = delete;
+  DeriveInput& operator=(const DeriveInput&) = delete;
+  DeriveInput& operator=(DeriveInput&&) = delete;
+  ~DeriveInput();
   enum class Kind : std::uint8_t { Struct, Enum, Union };
   Kind kind = Kind::Struct;
   std::vector<Attribute> attrs;

@@ -18,10 +18,10 @@ VariantView& rename_bindings(VariantView& variant, const BindingName& name) {
 TokenStream each_variant_pair(StructureView& first, StructureView& second,
                               const PairCode& body) {
   Arena& arena = *first.arena;
-  BindingName a_name = [&arena](const Field&, std::size_t position) {
+  auto a_name = [&arena](const Field&, std::size_t position) {
     return make_ident(store_numbered(arena, "a_", position));
   };
-  BindingName b_name = [&arena](const Field&, std::size_t position) {
+  auto b_name = [&arena](const Field&, std::size_t position) {
     return make_ident(store_numbered(arena, "b_", position));
   };
   TokenStream out;

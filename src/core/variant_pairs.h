@@ -2,16 +2,15 @@
 // the left value's fields as `a_N` and the right one's as `b_N`.
 #pragma once
 
-#include <functional>
-
+#include "callback.h"
 #include "structure.h"
 #include "token.h"
 
 namespace tolvar {
 
-using BindingName = std::function<Token(const Field&, std::size_t position)>;
-using PairCode = std::function<void(TokenStream&, const VariantView& first,
-                                    const VariantView& second)>;
+using BindingName = Callback<Token(const Field&, std::size_t position)>;
+using PairCode = Callback<void(TokenStream&, const VariantView& first,
+                               const VariantView& second)>;
 
 // Gives every binding of `variant`, in order, the name the callback makes.
 VariantView& rename_bindings(VariantView& variant, const BindingName& name);
