@@ -43,38 +43,19 @@ bool parse_paren_args(Parser& p, PathArguments& out) {
   return true;
 }
 
-// After an identifier inside `< … >`: a binding `Name = Type` or a
-// constraint `Name: Bounds`, possibly with arguments of its own (`Name<'a>`).
-// Leaves the position unchanged when the argument is neither.
-bool try_assoc_argument(Parser& p, GenericArgument& out, bool& matched) {
-  matched = false;
-  Parser probe = p;
-  Path name;
-  PathSegment seg;
-  seg.ident = bump(probe);
-  if (peek_punct(probe, '<')) {
-    ParseError saved = probe.state->error;
-    if (!parse_angle_args(probe, seg.arguments)) {
-      if (probe.state->fatal) return false;
-      probe.state->error = saved;
-      return true;
-    }
-  }
-  bool binding =
-      peek_punct(probe, '=') && !peek_op(probe, "==") && !peek_op(probe, "=>");
-  bool constraint = peek_punct(probe, ':') && !peek_op(probe, "::");
-  if (!binding && !constraint) return true;
-  matched = true;
-  p = probe;
-  name.segments.push_back(std::move(seg));
-  push_path(out.value, std::move(name));
-  push_token(out.value, bump(p));
-  if (binding) {
-    out.kind = GenericArgument::Kind::Binding;
-    return parse_type(p, out.value, true);
-  }
-  out.kind = GenericArgument::Kind::Constraint;
-  return parse_bounds(p, out.bounds, true);
+// Whether a type argument just parsed is a lone name, perhaps with angle
+// arguments of its own (`Name`, `Name<'a>`): the left side of a binding
+// `Name = Type` or a constraint `Name: Bounds` when one of those follows.
+bool is_assoc_name(const Tokens& value) {
+  if (value.pieces.size() != 1 || value.pieces[0].path.size() != 1)
+    return false;
+  const Path& path = value.pieces[0].path[0];
+  if (!path.group_opens.empty() || !path.leading_colons.empty() ||
+      path.segments.size() != 1)
+    return false;
+  const PathSegment& seg = path.segments[0];
+  return !is_keyword(seg.ident.text) && seg.arguments.turbofish.empty() &&
+         seg.arguments.kind != PathArguments::Kind::Paren;
 }
 
 bool parse_generic_argument(Parser& p, GenericArgument& out) {
@@ -93,13 +74,22 @@ bool parse_generic_argument(Parser& p, GenericArgument& out) {
     out.kind = GenericArgument::Kind::Const;
     return parse_const_arg(p, out.value);
   }
-  if (t->kind == TokenKind::Ident && !is_keyword(t->text)) {
-    bool matched = false;
-    if (!try_assoc_argument(p, out, matched)) return false;
-    if (matched) return true;
-  }
+  // The name of a binding or constraint is read as a type first and turned
+  // into one only when `=` or `:` follows: reading it on trial and again as
+  // a type would read nested arguments twice at every level.
   out.kind = GenericArgument::Kind::Type;
-  return parse_type(p, out.value, true);
+  if (!parse_type(p, out.value, true)) return false;
+  if (!is_assoc_name(out.value)) return true;
+  bool binding = peek_punct(p, '=') && !peek_op(p, "==") && !peek_op(p, "=>");
+  bool constraint = peek_punct(p, ':') && !peek_op(p, "::");
+  if (!binding && !constraint) return true;
+  push_token(out.value, bump(p));
+  if (binding) {
+    out.kind = GenericArgument::Kind::Binding;
+    return parse_type(p, out.value, true);
+  }
+  out.kind = GenericArgument::Kind::Constraint;
+  return parse_bounds(p, out.bounds, true);
 }
 
 }  // namespace
