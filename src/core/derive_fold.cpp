@@ -9,7 +9,29 @@
 namespace tolvar {
 namespace {
 
-GenericParam param_named(const char* name) {
+constexpr auto kNewResult = make_template("_U");
+constexpr auto kNewTarget = make_template("_TI");
+constexpr auto kParamFolds = make_template(
+    "$PARAM : :: tolvar_ir :: fold :: Fold < $INTERNER , _TI , Result = _U >");
+constexpr auto kResultHasTarget = make_template(
+    "_U : :: tolvar_ir :: interner :: HasInterner < Interner = _TI >");
+constexpr auto kTargetInterner = make_template(
+    "_TI : :: tolvar_ir :: interner :: TargetInterner < $INTERNER >");
+constexpr auto kOverResult = make_template("$NAME < _U >");
+constexpr auto kOverTarget = make_template("$NAME < _TI >");
+constexpr auto kTraitPath =
+    make_template(":: tolvar_ir :: fold :: Fold < $INTERNER , $TARGET >");
+constexpr auto kFoldField = make_template(
+    ":: tolvar_ir :: fold :: Fold :: fold_with ( $BINDING , folder , "
+    "outer_binder ) ?");
+constexpr auto kItems = make_template(
+    "type Result = $RESULT ; fn fold_with < 'i > ( & self , folder : & mut "
+    "dyn :: tolvar_ir :: fold :: Folder < 'i , $INTERNER , $TARGET > , "
+    "outer_binder : :: tolvar_ir :: DebruijnIndex , ) -> :: tolvar_ir :: "
+    "Fallible < Self :: Result > where $INTERNER : 'i , $TARGET : 'i , "
+    "{ Ok ( match * self { $ARMS } ) }");
+
+GenericParam param_named(const TemplateView& name) {
   GenericParam param;
   if (parse_generic_param(quote(name), param))
     stop("internal error in tolvar-derive: generic parameter");
@@ -24,13 +46,10 @@ WherePredicate predicate(const TokenStream& tokens) {
 }
 
 void fold_variant(TokenStream& out, const VariantView& variant) {
-  write_constructor(out, variant,
-                    [&variant](TokenStream& o, const Field&, std::size_t i) {
-                      quote_into(o,
-                                 ":: tolvar_ir :: fold :: Fold :: fold_with ( "
-                                 "$BINDING , folder , outer_binder ) ?",
-                                 {arg("BINDING", variant.bindings[i].ident)});
-                    });
+  write_constructor(
+      out, variant, [&variant](TokenStream& o, const Field&, std::size_t i) {
+        quote_into(o, kFoldField, {arg("BINDING", variant.bindings[i].ident)});
+      });
 }
 
 }  // namespace
@@ -46,45 +65,32 @@ TokenStream derive_fold(StructureView view) {
     result = TokenStream{name};
   } else if (interner.kind == DeriveKind::ByHasInternerBound) {
     Token param = *get_generic_param_name(input);
-    add_generic_param(view, param_named("_U"));
-    add_generic_param(view, param_named("_TI"));
-    add_where_predicate(
-        view, predicate(quote(
-                  "$PARAM : :: tolvar_ir :: fold :: Fold < "
-                  "$INTERNER , _TI , Result = _U >",
-                  {arg("PARAM", param), arg("INTERNER", interner.tokens)})));
-    add_where_predicate(view,
-                        predicate(quote("_U : :: tolvar_ir :: interner :: "
-                                        "HasInterner < Interner = _TI >")));
+    add_generic_param(view, param_named(kNewResult));
+    add_generic_param(view, param_named(kNewTarget));
     add_where_predicate(
         view,
-        predicate(quote(
-            "_TI : :: tolvar_ir :: interner :: TargetInterner < $INTERNER >",
-            {arg("INTERNER", interner.tokens)})));
-    target = quote("_TI");
-    result = quote("$NAME < _U >", {arg("NAME", name)});
+        predicate(quote(kParamFolds, {arg("PARAM", param),
+                                      arg("INTERNER", interner.tokens)})));
+    add_where_predicate(view, predicate(quote(kResultHasTarget)));
+    add_where_predicate(
+        view,
+        predicate(quote(kTargetInterner, {arg("INTERNER", interner.tokens)})));
+    target = quote(kNewTarget);
+    result = quote(kOverResult, {arg("NAME", name)});
   } else {
-    add_generic_param(view, param_named("_TI"));
+    add_generic_param(view, param_named(kNewTarget));
     add_where_predicate(
         view,
-        predicate(quote(
-            "_TI : :: tolvar_ir :: interner :: TargetInterner < $INTERNER >",
-            {arg("INTERNER", interner.tokens)})));
-    target = quote("_TI");
-    result = quote("$NAME < _TI >", {arg("NAME", name)});
+        predicate(quote(kTargetInterner, {arg("INTERNER", interner.tokens)})));
+    target = quote(kNewTarget);
+    result = quote(kOverTarget, {arg("NAME", name)});
   }
   set_bound_mode(view, BoundMode::NoBounds);
-  TokenStream bound =
-      quote(":: tolvar_ir :: fold :: Fold < $INTERNER , $TARGET >",
-            {arg("INTERNER", interner.tokens), arg("TARGET", target)});
-  TokenStream items = quote(
-      "type Result = $RESULT ; fn fold_with < 'i > ( & self , folder : & mut "
-      "dyn :: tolvar_ir :: fold :: Folder < 'i , $INTERNER , $TARGET > , "
-      "outer_binder : :: tolvar_ir :: DebruijnIndex , ) -> :: tolvar_ir :: "
-      "Fallible < Self :: Result > where $INTERNER : 'i , $TARGET : 'i , "
-      "{ Ok ( match * self { $ARMS } ) }",
-      {arg("RESULT", result), arg("INTERNER", interner.tokens),
-       arg("TARGET", target), arg("ARMS", arms)});
+  TokenStream bound = quote(
+      kTraitPath, {arg("INTERNER", interner.tokens), arg("TARGET", target)});
+  TokenStream items =
+      quote(kItems, {arg("RESULT", result), arg("INTERNER", interner.tokens),
+                     arg("TARGET", target), arg("ARMS", arms)});
   return wrap(view, bound, items);
 }
 

@@ -4,13 +4,19 @@
 #include "wrapper.h"
 
 namespace tolvar {
+namespace {
+
+constexpr auto kTraitPath =
+    make_template(":: tolvar_ir :: interner :: HasInterner");
+constexpr auto kItems = make_template("type Interner = $INTERNER ;");
+
+}  // namespace
 
 TokenStream derive_has_interner(StructureView view) {
   FoundInterner interner = find_interner(view);
   set_bound_mode(view, BoundMode::NoBounds);
-  return wrap(
-      view, quote(":: tolvar_ir :: interner :: HasInterner"),
-      quote("type Interner = $INTERNER ;", {arg("INTERNER", interner.tokens)}));
+  return wrap(view, quote(kTraitPath),
+              quote(kItems, {arg("INTERNER", interner.tokens)}));
 }
 
 }  // namespace tolvar

@@ -9,6 +9,21 @@
 namespace tolvar {
 namespace {
 
+constexpr auto kVisitBinding = make_template(
+    "result = result . combine ( :: tolvar_ir :: visit :: Visit :: "
+    "visit_with ( $BINDING , visitor , outer_binder ) ) ; "
+    "if result . return_early ( ) { return result ; }");
+constexpr auto kParamVisits =
+    make_template("$PARAM : :: tolvar_ir :: visit :: Visit < $INTERNER >");
+constexpr auto kTraitPath =
+    make_template(":: tolvar_ir :: visit :: $TRAIT_NAME < $INTERNER >");
+constexpr auto kMethod = make_template(
+    "fn $METHOD_NAME < 'i , R : :: tolvar_ir :: visit :: VisitResult > "
+    "( & self , visitor : & mut dyn :: tolvar_ir :: visit :: Visitor < 'i , "
+    "$INTERNER , Result = R > , outer_binder : :: tolvar_ir :: DebruijnIndex "
+    ", ) -> R where $INTERNER : 'i { let mut result = R :: new ( ) ; "
+    "match * self { $ARMS } return result ; }");
+
 Token identifier(std::string_view text) {
   Token ident;
   if (parse_ident(TokenStream{make_ident(text)}, ident))
@@ -18,11 +33,7 @@ Token identifier(std::string_view text) {
 }
 
 void visit_binding(TokenStream& out, const Binding& binding) {
-  quote_into(out,
-             "result = result . combine ( :: tolvar_ir :: visit :: Visit :: "
-             "visit_with ( $BINDING , visitor , outer_binder ) ) ; "
-             "if result . return_early ( ) { return result ; }",
-             {arg("BINDING", binding.ident)});
+  quote_into(out, kVisitBinding, {arg("BINDING", binding.ident)});
 }
 
 TokenStream derive_any_visit(StructureView view, Token trait_name,
@@ -36,7 +47,7 @@ TokenStream derive_any_visit(StructureView view, Token trait_name,
     Token param = *get_generic_param_name(input);
     WherePredicate predicate;
     if (parse_where_predicate(
-            quote("$PARAM : :: tolvar_ir :: visit :: Visit < $INTERNER >",
+            quote(kParamVisits,
                   {arg("PARAM", param), arg("INTERNER", interner.tokens)}),
             predicate))
       stop("internal error in tolvar-derive: Visit predicate");
@@ -44,16 +55,11 @@ TokenStream derive_any_visit(StructureView view, Token trait_name,
   }
   set_bound_mode(view, BoundMode::NoBounds);
   TokenStream trait_path =
-      quote(":: tolvar_ir :: visit :: $TRAIT_NAME < $INTERNER >",
+      quote(kTraitPath,
             {arg("TRAIT_NAME", trait_name), arg("INTERNER", interner.tokens)});
-  TokenStream method = quote(
-      "fn $METHOD_NAME < 'i , R : :: tolvar_ir :: visit :: VisitResult > "
-      "( & self , visitor : & mut dyn :: tolvar_ir :: visit :: Visitor < 'i , "
-      "$INTERNER , Result = R > , outer_binder : :: tolvar_ir :: DebruijnIndex "
-      ", ) -> R where $INTERNER : 'i { let mut result = R :: new ( ) ; "
-      "match * self { $ARMS } return result ; }",
-      {arg("METHOD_NAME", method_name), arg("INTERNER", interner.tokens),
-       arg("ARMS", arms)});
+  TokenStream method =
+      quote(kMethod, {arg("METHOD_NAME", method_name),
+                      arg("INTERNER", interner.tokens), arg("ARMS", arms)});
   return wrap(view, trait_path, method);
 }
 

@@ -8,14 +8,24 @@
 namespace tolvar {
 namespace {
 
+constexpr auto kZipField = make_template(
+    "tolvar_ir :: zip :: Zip :: zip_with ( zipper , $BIND_A , $BIND_B ) ? ;");
+constexpr auto kZipped = make_template("Ok ( ( ) )");
+constexpr auto kOtherPairs =
+    make_template("( _ , _ ) => Err ( :: tolvar_ir :: NoSolution )");
+constexpr auto kTraitPath =
+    make_template(":: tolvar_ir :: zip :: Zip < $INTERNER >");
+constexpr auto kMethod = make_template(
+    "fn zip_with < 'i , Z : :: tolvar_ir :: zip :: Zipper < 'i , $INTERNER >> "
+    "( zipper : & mut Z , a : & Self , b : & Self , ) -> :: tolvar_ir :: "
+    "Fallible < ( ) > where $INTERNER : 'i , { match ( a , b ) { $ARMS } }");
+
 void zip_fields(TokenStream& out, const VariantView& a, const VariantView& b) {
   for (std::size_t i = 0; i < a.bindings.size() && i < b.bindings.size(); ++i)
-    quote_into(out,
-               "tolvar_ir :: zip :: Zip :: zip_with ( zipper , $BIND_A , "
-               "$BIND_B ) ? ;",
+    quote_into(out, kZipField,
                {arg("BIND_A", a.bindings[i].ident),
                 arg("BIND_B", b.bindings[i].ident)});
-  quote_into(out, "Ok ( ( ) )");
+  quote_into(out, kZipped);
 }
 
 }  // namespace
@@ -27,16 +37,12 @@ TokenStream derive_zip(StructureView view) {
   TokenStream arms = each_variant_pair(first, second, zip_fields);
   // Different variants never zip; this arm is written even where it cannot
   // match, after a struct's single arm.
-  quote_into(arms, "( _ , _ ) => Err ( :: tolvar_ir :: NoSolution )");
+  quote_into(arms, kOtherPairs);
   set_bound_mode(view, BoundMode::NoBounds);
-  TokenStream trait_path = quote(":: tolvar_ir :: zip :: Zip < $INTERNER >",
-                                 {arg("INTERNER", interner.tokens)});
-  TokenStream method = quote(
-      "fn zip_with < 'i , Z : :: tolvar_ir :: zip :: Zipper < 'i , $INTERNER "
-      ">> "
-      "( zipper : & mut Z , a : & Self , b : & Self , ) -> :: tolvar_ir :: "
-      "Fallible < ( ) > where $INTERNER : 'i , { match ( a , b ) { $ARMS } }",
-      {arg("INTERNER", interner.tokens), arg("ARMS", arms)});
+  TokenStream trait_path =
+      quote(kTraitPath, {arg("INTERNER", interner.tokens)});
+  TokenStream method =
+      quote(kMethod, {arg("INTERNER", interner.tokens), arg("ARMS", arms)});
   return wrap(view, trait_path, method);
 }
 

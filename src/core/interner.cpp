@@ -8,6 +8,12 @@
 namespace tolvar {
 namespace {
 
+constexpr auto kFreshInterner = make_template("_I");
+constexpr auto kFreshIsInterner =
+    make_template("_I : :: tolvar_ir :: interner :: Interner");
+constexpr auto kParamHasFresh = make_template(
+    "$PARAM : :: tolvar_ir :: interner :: HasInterner < Interner = _I >");
+
 bool is_single_ident(const Path& path, std::string_view text) {
   return path.leading_colons.empty() && path.segments.size() == 1 &&
          path.segments[0].arguments.kind == PathArguments::Kind::None &&
@@ -95,24 +101,20 @@ FoundInterner find_interner(StructureView& view) {
     return {std::move(*tokens), DeriveKind::ByAttribute};
   const GenericParam& param = get_generic_param(input);
   if (std::optional<Token> name = has_interner(param)) {
-    add_generic_param(
-        view, parse_template<GenericParam>(
-                  quote("_I"), [](const TokenStream& t, GenericParam& n) {
-                    return parse_generic_param(t, n);
-                  }));
+    add_generic_param(view, parse_template<GenericParam>(
+                                quote(kFreshInterner),
+                                [](const TokenStream& t, GenericParam& n) {
+                                  return parse_generic_param(t, n);
+                                }));
     auto predicate = [](const TokenStream& t, WherePredicate& n) {
       return parse_where_predicate(t, n);
     };
-    add_where_predicate(
-        view,
-        parse_template<WherePredicate>(
-            quote("_I : :: tolvar_ir :: interner :: Interner"), predicate));
     add_where_predicate(view, parse_template<WherePredicate>(
-                                  quote("$PARAM : :: tolvar_ir :: interner :: "
-                                        "HasInterner < Interner = _I >",
-                                        {arg("PARAM", *name)}),
-                                  predicate));
-    return {quote("_I"), DeriveKind::ByHasInternerBound};
+                                  quote(kFreshIsInterner), predicate));
+    add_where_predicate(
+        view, parse_template<WherePredicate>(
+                  quote(kParamHasFresh, {arg("PARAM", *name)}), predicate));
+    return {quote(kFreshInterner), DeriveKind::ByHasInternerBound};
   }
   if (std::optional<Token> name = is_interner(param))
     return {TokenStream{*name}, DeriveKind::ByInternerBound};

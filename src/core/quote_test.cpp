@@ -3,26 +3,30 @@
 #include "printer.h"
 #include "stop.h"
 #include "test_support.h"
+#include "token_stream.h"
 
 namespace tolvar {
 namespace {
 
 TEST(Quote, WritesTemplateTokensAtTheCallSite) {
-  TokenStream t = quote("fn f < 'i > ( ) -> :: a :: B >> { x => y ; }");
+  constexpr auto kTemplate =
+      make_template("fn f < 'i > ( ) -> :: a :: B >> { x => y ; }");
+  TokenStream t = quote(kTemplate);
   EXPECT_EQ(to_text(t), "fn f < 'i > ( ) -> :: a :: B >> { x => y ; }");
   for (const Token& token : t) EXPECT_EQ(token.span, kCallSite);
 }
 
 TEST(Quote, PlaceholdersKeepTheirTokensAndSpans) {
   TokenStream input = lexed("Foo < T >");
-  TokenStream t = quote("impl $TY for $NAME { }",
-                        {arg("TY", input), arg("NAME", input[0])});
+  constexpr auto kTemplate = make_template("impl $TY for $NAME { }");
+  TokenStream t = quote(kTemplate, {arg("TY", input), arg("NAME", input[0])});
   EXPECT_EQ(to_text_with_spans(t), "impl Foo@0 <@1 T@2 >@3 for Foo@0 { }");
 }
 
 TEST(Quote, JointMarksMatchTheTemplateSpelling) {
   // `> >` stays two marks standing alone; `>>` is one joint pair.
-  TokenStream t = quote("> > >>");
+  constexpr auto kTemplate = make_template("> > >>");
+  TokenStream t = quote(kTemplate);
   ASSERT_EQ(t.size(), 4u);
   EXPECT_EQ(t[0].spacing, Spacing::Alone);
   EXPECT_EQ(t[1].spacing, Spacing::Alone);
@@ -32,17 +36,27 @@ TEST(Quote, JointMarksMatchTheTemplateSpelling) {
 
 TEST(Quote, GroupsAroundInterpolatedGroupsStayBalanced) {
   TokenStream inner = lexed("( a , b )");
-  TokenStream t = quote("{ $X [ $X ] }", {arg("X", inner)});
+  constexpr auto kTemplate = make_template("{ $X [ $X ] }");
+  TokenStream t = quote(kTemplate, {arg("X", inner)});
   EXPECT_EQ(to_text(t), "{ ( a , b ) [ ( a , b ) ] }");
   EXPECT_EQ(tree_end(t.data(), 0), t.size());
   EXPECT_EQ(tree_end(t.data(), 6), 13u);
 }
 
+// Lexed at compile time, a broken template fails the build; lexed at run
+// time, as here, it stops rather than misbuilds.
 TEST(Quote, BrokenTemplatesStopRatherThanMisbuild) {
-  const char* bad[] = {"( a", "a )", "$MISSING", "\"literal\""};
-  for (const char* tmpl : bad) {
-    EXPECT_THROW(quote(tmpl), Stop) << tmpl;
-  }
+  EXPECT_THROW(make_template("( a"), Stop);
+  EXPECT_THROW(make_template("a )"), Stop);
+  EXPECT_THROW(make_template("( a ]"), Stop);
+  EXPECT_THROW(make_template("\"literal\""), Stop);
+  EXPECT_THROW(make_template("$"), Stop);
+  EXPECT_THROW(make_template("(((((((((((((((((((((((((((((((((a)))))))))))))))"
+                             "))))))))))))))))))"),
+               Stop);
+  EXPECT_THROW(quote(make_template("$MISSING")), Stop);
+  EXPECT_THROW(quote(make_template("$X $MISSING"), {arg("X", make_ident("x"))}),
+               Stop);
 }
 
 }  // namespace

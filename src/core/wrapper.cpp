@@ -11,6 +11,15 @@
 namespace tolvar {
 namespace {
 
+constexpr auto kAllowUnreachable =
+    make_template("# [ allow ( unreachable_code ) ]");
+constexpr auto kItem = make_template(
+    "# [ allow ( non_upper_case_globals ) ] # [ doc ( hidden ) ] "
+    "# [ allow ( unknown_lints , non_local_definitions ) ] $UNREACHABLE "
+    "const $CONST_NAME : ( ) = { "
+    "impl $IMPL_GENERICS $TRAIT_BOUND for $NAME $TYPE_GENERICS "
+    "$WHERE_CLAUSE { $IMPL_BODY } } ;");
+
 void print_impl_param(TokenStream& out, const GenericParam& param) {
   print_attributes(out, param.attrs);
   out.insert(out.end(), param.const_kw.begin(), param.const_kw.end());
@@ -110,14 +119,9 @@ TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
   // A body that matches on a value of an enum without variants ends in
   // unreachable code; the user's crate must not see warnings for it.
   TokenStream unreachable;
-  if (view.variants.empty())
-    quote_into(unreachable, "# [ allow ( unreachable_code ) ]");
+  if (view.variants.empty()) quote_into(unreachable, kAllowUnreachable);
   return quote(
-      "# [ allow ( non_upper_case_globals ) ] # [ doc ( hidden ) ] "
-      "# [ allow ( unknown_lints , non_local_definitions ) ] $UNREACHABLE "
-      "const $CONST_NAME : ( ) = { "
-      "impl $IMPL_GENERICS $TRAIT_BOUND for $NAME $TYPE_GENERICS "
-      "$WHERE_CLAUSE { $IMPL_BODY } } ;",
+      kItem,
       {arg("UNREACHABLE", unreachable), arg("CONST_NAME", const_name),
        arg("IMPL_GENERICS", impl_gens), arg("TRAIT_BOUND", printed_bound),
        arg("NAME", name), arg("TYPE_GENERICS", type_gens),
