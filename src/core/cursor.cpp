@@ -162,17 +162,32 @@ bool too_deep(Parser& p) {
 }
 
 bool is_keyword(std::string_view text) {
-  static constexpr std::string_view kKeywords[] = {
-      "Self",  "abstract", "as",       "async",   "await", "become",  "box",
-      "break", "const",    "continue", "crate",   "do",    "dyn",     "else",
-      "enum",  "extern",   "false",    "final",   "fn",    "for",     "if",
-      "impl",  "in",       "let",      "loop",    "macro", "match",   "mod",
-      "move",  "mut",      "override", "priv",    "pub",   "ref",     "return",
-      "self",  "static",   "struct",   "super",   "trait", "true",    "try",
-      "type",  "typeof",   "unsafe",   "unsized", "use",   "virtual", "where",
-      "while", "yield"};
-  for (std::string_view k : kKeywords)
-    if (k == text) return true;
+  // Grouped by length, so a word is compared with few keywords, and none at
+  // all when no keyword is that long.
+  static constexpr std::string_view k2[] = {"as", "do", "fn", "if", "in"};
+  static constexpr std::string_view k3[] = {"box", "dyn", "for", "let", "mod",
+                                            "mut", "pub", "ref", "try", "use"};
+  static constexpr std::string_view k4[] = {"Self", "else", "enum", "impl",
+                                            "loop", "move", "priv", "self",
+                                            "true", "type"};
+  static constexpr std::string_view k5[] = {
+      "async", "await", "break", "const", "crate", "false", "final",
+      "macro", "match", "super", "trait", "where", "while", "yield"};
+  static constexpr std::string_view k6[] = {
+      "become", "extern", "return", "static", "struct", "typeof", "unsafe"};
+  static constexpr std::string_view k7[] = {"unsized", "virtual"};
+  static constexpr std::string_view k8[] = {"abstract", "continue", "override"};
+  struct Group {
+    const std::string_view* words;
+    std::size_t count;
+  };
+  static constexpr Group kByLength[] = {{nullptr, 0}, {nullptr, 0}, {k2, 5},
+                                        {k3, 10},     {k4, 10},     {k5, 14},
+                                        {k6, 7},      {k7, 2},      {k8, 3}};
+  if (text.size() >= sizeof kByLength / sizeof kByLength[0]) return false;
+  const Group& g = kByLength[text.size()];
+  for (std::size_t i = 0; i < g.count; ++i)
+    if (g.words[i][0] == text[0] && g.words[i] == text) return true;
   return false;
 }
 

@@ -15,6 +15,7 @@ bool parse_named_fields(Parser& p, Fields& out) {
   out.kind = FieldsKind::Named;
   Parser sub = group_parser(p, settle(p));
   p.pos = tree_end(p.state->tokens, p.pos);
+  Type ty;  // checked, then dropped
   while (!at_end(sub)) {
     Field f;
     if (!parse_attributes(sub, f.attrs)) return false;
@@ -25,7 +26,8 @@ bool parse_named_fields(Parser& p, Fields& out) {
     if (!peek_punct(sub, ':') || peek_op(sub, "::"))
       return expected(sub, "`:`");
     bump(sub);
-    if (!parse_type(sub, f.ty, true)) return false;
+    ty.pieces.clear();
+    if (!parse_type(sub, ty, true)) return false;
     out.fields.push_back(std::move(f));
     if (!eat_punct(sub, ',') && !expect_end(sub)) return false;
   }
@@ -36,11 +38,13 @@ bool parse_unnamed_fields(Parser& p, Fields& out) {
   out.kind = FieldsKind::Unnamed;
   Parser sub = group_parser(p, settle(p));
   p.pos = tree_end(p.state->tokens, p.pos);
+  Type ty;  // checked, then dropped
   while (!at_end(sub)) {
     Field f;
     if (!parse_attributes(sub, f.attrs)) return false;
     skip_visibility(sub, nullptr);
-    if (!parse_type(sub, f.ty, true)) return false;
+    ty.pieces.clear();
+    if (!parse_type(sub, ty, true)) return false;
     out.fields.push_back(std::move(f));
     if (!eat_punct(sub, ',') && !expect_end(sub)) return false;
   }

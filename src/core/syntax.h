@@ -156,10 +156,11 @@ struct Generics {
 
 enum class FieldsKind : std::uint8_t { Named, Unnamed, Unit };
 
+// A field's type is checked by the parser but not kept: no generator reads
+// it, and for large definitions the types are most of the tree.
 struct Field {
   std::vector<Attribute> attrs;
   std::optional<Token> ident;  // named fields only
-  Type ty;
 };
 
 struct Fields {

@@ -1,5 +1,6 @@
 #include "wire.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -10,7 +11,16 @@
 namespace tolvar {
 namespace {
 
-constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
+// Which ASCII characters a Punct may carry, looked up in one step.
+struct PunctTable {
+  bool is[128];
+  constexpr PunctTable() : is() {
+    for (char c : std::string_view("=<>!~+-*/%^&|@.,;:#$?'"))
+      is[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr PunctTable kPunctTable;
+
 constexpr std::uint32_t kMaxDelimiter =
     static_cast<std::uint32_t>(Delimiter::None);
 
@@ -97,10 +107,7 @@ bool carries_text(const Token& t) {
 
 }  // namespace
 
-bool is_wire_punct(std::uint32_t ch) {
-  return ch != 0 && ch < 0x80 &&
-         kPunctChars.find(static_cast<char>(ch)) != std::string_view::npos;
-}
+bool is_wire_punct(std::uint32_t ch) { return ch < 128 && kPunctTable.is[ch]; }
 
 TokenStream decode_input(const std::uint32_t* words, std::size_t nwords,
                          const std::uint8_t* text, std::size_t ntext) {
@@ -177,18 +184,25 @@ EncodedOutput encode_output(const TokenStream& out, const TokenStream& input) {
     stop("internal error in tolvar-derive: the output text is too large");
   }
 
+  // Both buffers are sized once and written in place.
   EncodedOutput enc;
-  enc.words.reserve(out.size() * kOutputRecordWords);
-  enc.text.reserve(ntext);
-  auto record = [&enc](std::uint32_t head, std::uint32_t w1, std::uint32_t w2,
-                       SpanId span) {
-    enc.words.insert(enc.words.end(), {head, w1, w2, span});
+  enc.words.resize(out.size() * kOutputRecordWords);
+  enc.text.resize(ntext);
+  std::uint32_t* w = enc.words.data();
+  std::size_t text_at = 0;
+  auto record = [&w](std::uint32_t head, std::uint32_t w1, std::uint32_t w2,
+                     SpanId span) {
+    w[0] = head;
+    w[1] = w1;
+    w[2] = w2;
+    w[3] = span;
+    w += kOutputRecordWords;
   };
   auto text_record = [&](WireKind kind, const Token& t) {
-    auto offset = static_cast<std::uint32_t>(enc.text.size());
-    enc.text.insert(enc.text.end(), t.text.begin(), t.text.end());
-    record(wire_head(kind, 0, 0), offset,
+    std::memcpy(enc.text.data() + text_at, t.text.data(), t.text.size());
+    record(wire_head(kind, 0, 0), static_cast<std::uint32_t>(text_at),
            static_cast<std::uint32_t>(t.text.size()), t.span);
+    text_at += t.text.size();
   };
 
   for (const Token& t : out) {
