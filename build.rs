@@ -68,8 +68,8 @@ fn extra_flags() -> Vec<String> {
     }
 }
 
-/// The library's translation units, sorted; every source and header is
-/// watched for changes.
+/// The library's translation units, largest first; every source and header
+/// is watched for changes.
 fn core_sources(core: &Path) -> Vec<PathBuf> {
     let entries =
         fs::read_dir(core).unwrap_or_else(|e| panic!("cannot read {}: {}", core.display(), e));
@@ -94,7 +94,12 @@ fn core_sources(core: &Path) -> Vec<PathBuf> {
             sources.push(path);
         }
     }
-    sources.sort();
+    // The largest units start first, so that no long one is left to run
+    // alone at the end while the other jobs sit idle.
+    sources.sort_by_key(|path| {
+        let size = fs::metadata(path).map(|m| m.len()).unwrap_or(0);
+        (std::cmp::Reverse(size), path.clone())
+    });
     sources
 }
 

@@ -1,7 +1,6 @@
 // The derive input: attributes, visibility, the definition with its fields or
-// variants; and the whole-stream entry points of the parser.
+// variants.
 #include "parse_rules.h"
-#include "parser.h"
 
 namespace tolvar {
 namespace {
@@ -106,7 +105,9 @@ bool parse_braced_body(Parser& p, DeriveInput& out) {
   return parse_named_fields(p, out.fields);
 }
 
-bool parse_derive_input_rule(Parser& p, DeriveInput& out) {
+}  // namespace
+
+bool parse_derive_input(Parser& p, DeriveInput& out) {
   if (!parse_attributes(p, out.attrs)) return false;
   SpanId vis = kCallSite;
   skip_visibility(p, &vis);
@@ -130,25 +131,6 @@ bool parse_derive_input_rule(Parser& p, DeriveInput& out) {
                                                     : parse_braced_body(p, out);
   return body && expect_end(p);
 }
-
-template <typename Node>
-using Rule = bool (*)(Parser&, Node&);
-
-template <typename Node>
-std::optional<ParseError> parse_whole(const TokenStream& tokens, Node& out,
-                                      Rule<Node> rule) {
-  ParseState state;
-  Parser p = top_parser(state, tokens);
-  if (rule(p, out) && expect_end(p)) return std::nullopt;
-  return state.error;
-}
-
-bool generic_param_rule(Parser& p, GenericParam& out) {
-  return parse_generic_param(p, out, false);
-}
-bool type_rule(Parser& p, Type& out) { return parse_type(p, out, true); }
-
-}  // namespace
 
 bool parse_ident(Parser& p, Token& out) {
   const Token* t = peek(p);
@@ -201,69 +183,6 @@ void skip_visibility(Parser& p, SpanId* first) {
     restricted = at_end(sub);
   }
   if (restricted) p.pos = tree_end(p.state->tokens, p.pos);
-}
-
-void push_token(Tokens& out, const Token& t) {
-  out.pieces.push_back(Piece{t, {}});
-}
-
-void push_path(Tokens& out, Path path) {
-  Piece piece;
-  piece.path.push_back(std::move(path));
-  out.pieces.push_back(std::move(piece));
-}
-
-void push_tree(Tokens& out, Parser& p) {
-  while (p.pos < p.end && p.state->tokens[p.pos].kind == TokenKind::Close &&
-         p.state->tokens[p.pos].delimiter == Delimiter::None)
-    ++p.pos;
-  if (p.pos >= p.end) return;
-  std::size_t end = tree_end(p.state->tokens, p.pos);
-  for (std::size_t i = p.pos; i < end; ++i) push_token(out, p.state->tokens[i]);
-  p.pos = end;
-}
-
-void append_bound(Tokens& out, const Bound& bound) {
-  if (bound.kind == Bound::Kind::Trait) {
-    const TraitBound& tb = bound.trait;
-    if (tb.paren_open) push_token(out, *tb.paren_open);
-    for (const Token& t : tb.modifier) push_token(out, t);
-    for (const Token& t : tb.for_lifetimes) push_token(out, t);
-    push_path(out, tb.path);
-    if (tb.paren_close) push_token(out, *tb.paren_close);
-  } else {
-    for (const Piece& piece : bound.lifetime.pieces)
-      out.pieces.push_back(piece);
-  }
-  if (bound.plus) push_token(out, *bound.plus);
-}
-
-std::optional<ParseError> parse_derive_input(const TokenStream& tokens,
-                                             DeriveInput& out) {
-  return parse_whole<DeriveInput>(tokens, out, parse_derive_input_rule);
-}
-
-std::optional<ParseError> parse_generic_param(const TokenStream& tokens,
-                                              GenericParam& out) {
-  return parse_whole<GenericParam>(tokens, out, generic_param_rule);
-}
-
-std::optional<ParseError> parse_where_predicate(const TokenStream& tokens,
-                                                WherePredicate& out) {
-  return parse_whole<WherePredicate>(tokens, out, parse_where_predicate);
-}
-
-std::optional<ParseError> parse_trait_bound(const TokenStream& tokens,
-                                            TraitBound& out) {
-  return parse_whole<TraitBound>(tokens, out, parse_trait_bound);
-}
-
-std::optional<ParseError> parse_type(const TokenStream& tokens, Type& out) {
-  return parse_whole<Type>(tokens, out, type_rule);
-}
-
-std::optional<ParseError> parse_ident(const TokenStream& tokens, Token& out) {
-  return parse_whole<Token>(tokens, out, parse_ident);
 }
 
 }  // namespace tolvar

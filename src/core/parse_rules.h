@@ -28,6 +28,7 @@ bool parse_generics(Parser& p, Generics& out);
 bool parse_generic_param(Parser& p, GenericParam& out, bool after_lifetimes);
 bool parse_where_clause(Parser& p, std::optional<WhereClause>& out);
 bool parse_where_predicate(Parser& p, WherePredicate& out);
+bool parse_derive_input(Parser& p, DeriveInput& out);
 bool parse_attributes(Parser& p, std::vector<Attribute>& out);
 // Skips `pub`, `pub(crate)` and the like; reports the first token's span.
 void skip_visibility(Parser& p, SpanId* first);
