@@ -51,6 +51,26 @@ TEST(ArgumentListRule, SortsArgumentsIntoTheirGroups) {
     EXPECT_EQ(reprinted_type(c.source), c.printed) << c.source;
 }
 
+TEST(ArgumentListRule, TellsBindingsAndConstraintsFromTypes) {
+  // Only a lone name, with or without arguments of its own, followed by `=`
+  // or `:` is a binding or constraint; both sort after the types.
+  const Case cases[] = {
+      {"Tr < Item < 'a > = u8 , X >", "Tr < X , Item < 'a > = u8 , >"},
+      {"Tr < C < 'b , T > : Copy , X >", "Tr < X , C < 'b , T > : Copy , >"},
+      {"Tr < A < B < C = u8 , D > > , 'a >",
+       "Tr < 'a , A < B < D , C = u8 , > > , >"},
+      {"Tr < a :: Item , 'a >", "Tr < 'a , a :: Item , >"},
+      {"Tr < Vec < T > , 'a >", "Tr < 'a , Vec < T > , >"},
+      {"Tr < Fn ( A ) -> B , 'a >", "Tr < 'a , Fn ( A ) -> B , >"},
+      {"Tr < Item = A < T = u8 > , X >", "Tr < X , Item = A < T = u8 > , >"},
+      {"Tr < Self = u8 >", "error: expected `,` or `>`"},
+      {"Tr < a :: Item = u8 >", "error: expected `,` or `>`"},
+      {"Tr < Item :: < u8 > = u8 >", "error: expected `,` or `>`"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(reprinted_type(c.source), c.printed) << c.source;
+}
+
 TEST(ArgumentListRule, KeepsEveryTokensSpan) {
   TokenStream tokens = lexed("Vec < T , 'a >");
   Type ty;
