@@ -57,7 +57,6 @@ void fold_variant(TokenStream& out, const VariantView& variant) {
 TokenStream derive_fold(StructureView view) {
   const DeriveInput& input = *view.input;
   FoundInterner interner = find_interner(view);
-  TokenStream arms = each_variant_arm(view, fold_variant);
   const Token& name = input.ident;
   TokenStream target, result;
   if (interner.kind == DeriveKind::ByAttribute) {
@@ -88,10 +87,14 @@ TokenStream derive_fold(StructureView view) {
   set_bound_mode(view, BoundMode::NoBounds);
   TokenStream bound = quote(
       kTraitPath, {arg("INTERNER", interner.tokens), arg("TARGET", target)});
-  TokenStream items =
-      quote(kItems, {arg("RESULT", result), arg("INTERNER", interner.tokens),
-                     arg("TARGET", target), arg("ARMS", arms)});
-  return wrap(view, bound, items);
+  auto arms = [&view](TokenStream& out) {
+    each_variant_arm(out, view, fold_variant);
+  };
+  return wrap(view, bound, [&](TokenStream& out) {
+    quote_into(out, kItems,
+               {arg("RESULT", result), arg("INTERNER", interner.tokens),
+                arg("TARGET", target), arg("ARMS", arms)});
+  });
 }
 
 }  // namespace tolvar

@@ -15,8 +15,9 @@ constexpr auto kItems = make_template("type Interner = $INTERNER ;");
 TokenStream derive_has_interner(StructureView view) {
   FoundInterner interner = find_interner(view);
   set_bound_mode(view, BoundMode::NoBounds);
-  return wrap(view, quote(kTraitPath),
-              quote(kItems, {arg("INTERNER", interner.tokens)}));
+  return wrap(view, quote(kTraitPath), [&interner](TokenStream& out) {
+    quote_into(out, kItems, {arg("INTERNER", interner.tokens)});
+  });
 }
 
 }  // namespace tolvar

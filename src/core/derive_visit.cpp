@@ -40,7 +40,6 @@ TokenStream derive_any_visit(StructureView view, Token trait_name,
                              Token method_name) {
   const DeriveInput& input = *view.input;
   FoundInterner interner = find_interner(view);
-  TokenStream arms = each_binding_arm(view, visit_binding);
   if (interner.kind == DeriveKind::ByHasInternerBound) {
     // The fields of a parameter bounded by HasInterner are visited through
     // the parameter's own Visit, whatever this derive is.
@@ -57,10 +56,14 @@ TokenStream derive_any_visit(StructureView view, Token trait_name,
   TokenStream trait_path =
       quote(kTraitPath,
             {arg("TRAIT_NAME", trait_name), arg("INTERNER", interner.tokens)});
-  TokenStream method =
-      quote(kMethod, {arg("METHOD_NAME", method_name),
-                      arg("INTERNER", interner.tokens), arg("ARMS", arms)});
-  return wrap(view, trait_path, method);
+  auto arms = [&view](TokenStream& out) {
+    each_binding_arm(out, view, visit_binding);
+  };
+  return wrap(view, trait_path, [&](TokenStream& out) {
+    quote_into(out, kMethod,
+               {arg("METHOD_NAME", method_name),
+                arg("INTERNER", interner.tokens), arg("ARMS", arms)});
+  });
 }
 
 }  // namespace

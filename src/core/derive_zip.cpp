@@ -34,16 +34,19 @@ TokenStream derive_zip(StructureView view) {
   FoundInterner interner = find_interner(view);
   StructureView first = copy_structure(view);
   StructureView second = copy_structure(view);
-  TokenStream arms = each_variant_pair(first, second, zip_fields);
-  // Different variants never zip; this arm is written even where it cannot
-  // match, after a struct's single arm.
-  quote_into(arms, kOtherPairs);
+  auto arms = [&first, &second](TokenStream& out) {
+    each_variant_pair(out, first, second, zip_fields);
+    // Different variants never zip; this arm is written even where it
+    // cannot match, after a struct's single arm.
+    quote_into(out, kOtherPairs);
+  };
   set_bound_mode(view, BoundMode::NoBounds);
   TokenStream trait_path =
       quote(kTraitPath, {arg("INTERNER", interner.tokens)});
-  TokenStream method =
-      quote(kMethod, {arg("INTERNER", interner.tokens), arg("ARMS", arms)});
-  return wrap(view, trait_path, method);
+  return wrap(view, trait_path, [&](TokenStream& out) {
+    quote_into(out, kMethod,
+               {arg("INTERNER", interner.tokens), arg("ARMS", arms)});
+  });
 }
 
 }  // namespace tolvar

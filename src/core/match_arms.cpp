@@ -42,9 +42,8 @@ void write_binding(TokenStream& out, const Binding& binding) {
   out.push_back(binding.ident);
 }
 
-TokenStream each_binding_arm(const StructureView& view,
-                             const BindingCode& code) {
-  TokenStream out;
+void each_binding_arm(TokenStream& out, const StructureView& view,
+                      const BindingCode& code) {
   for (const VariantView& variant : view.variants) {
     write_variant_pattern(out, variant);
     write_arrow(out);
@@ -56,12 +55,17 @@ TokenStream each_binding_arm(const StructureView& view,
     }
     close_group(out, body);
   }
+}
+
+TokenStream each_binding_arm(const StructureView& view,
+                             const BindingCode& code) {
+  TokenStream out;
+  each_binding_arm(out, view, code);
   return out;
 }
 
-TokenStream each_variant_arm(const StructureView& view,
-                             const VariantCode& code) {
-  TokenStream out;
+void each_variant_arm(TokenStream& out, const StructureView& view,
+                      const VariantCode& code) {
   for (const VariantView& variant : view.variants) {
     write_variant_pattern(out, variant);
     write_arrow(out);
@@ -69,6 +73,12 @@ TokenStream each_variant_arm(const StructureView& view,
     code(out, variant);
     close_group(out, body);
   }
+}
+
+TokenStream each_variant_arm(const StructureView& view,
+                             const VariantCode& code) {
+  TokenStream out;
+  each_variant_arm(out, view, code);
   return out;
 }
 

@@ -18,10 +18,15 @@ using FieldCode = Callback<void(TokenStream&, const Field&, std::size_t index)>;
 void write_variant_pattern(TokenStream& out, const VariantView& variant);
 void write_binding(TokenStream& out, const Binding& binding);
 
-// `$PATTERN => { { $CODE } … }` for each variant, one brace group per binding.
+// `$PATTERN => { { $CODE } … }` for each variant, one brace group per binding,
+// appended to `out` or returned alone.
+void each_binding_arm(TokenStream& out, const StructureView& view,
+                      const BindingCode& code);
 TokenStream each_binding_arm(const StructureView& view,
                              const BindingCode& code);
-// `$PATTERN => { $CODE }` for each variant.
+// `$PATTERN => { $CODE }` for each variant, appended or alone.
+void each_variant_arm(TokenStream& out, const StructureView& view,
+                      const VariantCode& code);
 TokenStream each_variant_arm(const StructureView& view,
                              const VariantCode& code);
 // `E :: V { f : $EXPR , }`, `E :: V ( $EXPR , )` or `E :: V`.

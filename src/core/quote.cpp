@@ -37,7 +37,7 @@ void quote_into(TokenStream& out, const TemplateView& tmpl,
   for (std::size_t k = 0; k < tmpl.size; ++k)
     if (tmpl.tokens[k].placeholder) {
       const QuoteArg& a = find_arg(tmpl.text, tmpl.tokens[k].text, args);
-      more += static_cast<std::size_t>(a.end - a.begin);
+      more += static_cast<std::size_t>(a.end - a.begin);  // 0 for a writer
     }
   make_room(out, more);
   std::size_t opens[quote_lexing::kMaxDepth];
@@ -48,7 +48,11 @@ void quote_into(TokenStream& out, const TemplateView& tmpl,
       case TokenKind::Ident:
         if (t.placeholder) {
           const QuoteArg& a = find_arg(tmpl.text, t.text, args);
-          out.insert(out.end(), a.begin, a.end);
+          if (a.write != nullptr) {
+            (*a.write)(out);
+          } else {
+            out.insert(out.end(), a.begin, a.end);
+          }
         } else {
           out.push_back(make_ident(t.text));
         }

@@ -12,14 +12,20 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "callback.h"
 #include "token.h"
 
 namespace tolvar {
+
+// Appends an argument's tokens where its placeholder stands, so that a large
+// argument is written once, in place, instead of built apart and copied.
+using Writer = Callback<void(TokenStream&)>;
 
 struct QuoteArg {
   std::string_view name;  // without the `$`
   const Token* begin;
   const Token* end;
+  const Writer* write = nullptr;  // instead of the tokens, when set
 };
 
 inline QuoteArg arg(std::string_view name, const TokenStream& tokens) {
@@ -27,6 +33,11 @@ inline QuoteArg arg(std::string_view name, const TokenStream& tokens) {
 }
 inline QuoteArg arg(std::string_view name, const Token& token) {
   return {name, &token, &token + 1};
+}
+// Only for the argument list of a quoting call: the writer may be a
+// temporary that lives as long as that call.
+inline QuoteArg arg(std::string_view name, const Writer& write) {
+  return {name, nullptr, nullptr, &write};
 }
 
 // One token of a lexed template. A placeholder is an Ident whose text is

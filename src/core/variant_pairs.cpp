@@ -15,8 +15,8 @@ VariantView& rename_bindings(VariantView& variant, const BindingName& name) {
   return variant;
 }
 
-TokenStream each_variant_pair(StructureView& first, StructureView& second,
-                              const PairCode& body) {
+void each_variant_pair(TokenStream& out, StructureView& first,
+                       StructureView& second, const PairCode& body) {
   Arena& arena = *first.arena;
   auto a_name = [&arena](const Field&, std::size_t position) {
     return make_ident(store_numbered(arena, "a_", position));
@@ -24,7 +24,6 @@ TokenStream each_variant_pair(StructureView& first, StructureView& second,
   auto b_name = [&arena](const Field&, std::size_t position) {
     return make_ident(store_numbered(arena, "b_", position));
   };
-  TokenStream out;
   std::size_t pairs = std::min(first.variants.size(), second.variants.size());
   for (std::size_t k = 0; k < pairs; ++k) {
     VariantView& a = rename_bindings(first.variants[k], a_name);
@@ -39,6 +38,12 @@ TokenStream each_variant_pair(StructureView& first, StructureView& second,
     body(out, a, b);
     close_group(out, arm);
   }
+}
+
+TokenStream each_variant_pair(StructureView& first, StructureView& second,
+                              const PairCode& body) {
+  TokenStream out;
+  each_variant_pair(out, first, second, body);
   return out;
 }
 

@@ -18,6 +18,9 @@ VariantView& rename_bindings(VariantView& variant, const BindingName& name);
 // `( $PAT_A , $PAT_B ) => { $BODY }` for each pair of variant views, in
 // order. `first` and `second` are two copies of one view; each pair is
 // renamed just before its arm is written, and the renaming stays in them.
+// The arms are appended to `out` or returned alone.
+void each_variant_pair(TokenStream& out, StructureView& first,
+                       StructureView& second, const PairCode& body);
 TokenStream each_variant_pair(StructureView& first, StructureView& second,
                               const PairCode& body);
 

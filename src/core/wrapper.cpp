@@ -100,7 +100,7 @@ TokenStream where_clause(const StructureView& view) {
 }  // namespace
 
 TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
-                 const TokenStream& body) {
+                 const Writer& body) {
   // No generator asks for automatic bounds, so the mode adds nothing here.
   TraitBound bound;
   if (std::optional<ParseError> error = parse_trait_bound(trait_path, bound))

@@ -3,13 +3,15 @@
 // added, and `body` inside.
 #pragma once
 
+#include "quote.h"
 #include "structure.h"
 #include "token.h"
 
 namespace tolvar {
 
-// Stops when `trait_path` does not parse as one whole trait bound.
+// `body` writes the items of the implementation into the emitted item, in
+// place. Stops when `trait_path` does not parse as one whole trait bound.
 TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
-                 const TokenStream& body);
+                 const Writer& body);
 
 }  // namespace tolvar
