@@ -36,7 +36,6 @@ const KIND_STRING_VALUE: u32 = 5;
 const KIND_COPY: u32 = 6;
 
 const CALL_SITE: u32 = u32::MAX;
-const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
 
 type Sink = unsafe extern "C" fn(*mut c_void, *const u32, usize, *const u8, usize);
 
@@ -253,24 +252,22 @@ fn rebuild(words: &[u32], text: &[u8], originals: &[Original]) -> TokenStream {
         into.push(TokenTree::Group(group));
     }
 
+    let call_site = Span::call_site();
     let span_at = |id: u32| -> Span {
         if id == CALL_SITE {
-            return Span::call_site();
+            return call_site;
         }
-        originals
-            .get(id as usize)
-            .map_or_else(Span::call_site, Original::span)
+        originals.get(id as usize).map_or(call_site, Original::span)
     };
+    fn bad_text() -> ! {
+        panic!("internal error in tolvar-derive: the core sent a token text it did not hold")
+    }
+    // Checked once as a whole; each token's text is then a slice of it.
+    let text = str::from_utf8(text).unwrap_or_else(|_| bad_text());
     let text_at = |record: &[u32]| -> &str {
         let start = record[1] as usize;
         let end = start.saturating_add(record[2] as usize);
-        text.get(start..end)
-            .and_then(|bytes| str::from_utf8(bytes).ok())
-            .unwrap_or_else(|| {
-                panic!(
-                    "internal error in tolvar-derive: the core sent a token text it did not hold"
-                )
-            })
+        text.get(start..end).unwrap_or_else(|| bad_text())
     };
 
     let mut stack: Vec<Open> = Vec::new();
@@ -335,7 +332,7 @@ fn make_ident(text: &str, span: Span) -> Ident {
 
 fn make_punct(ch: u32, spacing: u32, span: Span) -> Punct {
     let c = char::from_u32(ch)
-        .filter(|c| PUNCT_CHARS.contains(*c))
+        .filter(|&c| is_punct_char(c))
         .unwrap_or_else(|| {
             panic!(
                 "internal error in tolvar-derive: the core sent punctuation {:#x}",
@@ -350,4 +347,9 @@ fn make_punct(ch: u32, spacing: u32, span: Span) -> Punct {
     let mut punct = Punct::new(c, spacing);
     punct.set_span(span);
     punct
+}
+
+/// The characters a `Punct` may hold.
+fn is_punct_char(c: char) -> bool {
+    c.is_ascii() && b"=<>!~+-*/%^&|@.,;:#$?'".contains(&(c as u8))
 }

@@ -170,16 +170,15 @@ fn rebuild(words: &[u32], text: &[u8], originals: &[Original]) -> TokenStream {
         group.set_span(open.span);
         into.push(TokenTree::Group(group));
     }
+    let call_site = Span::call_site();
     let span_at = |id: u32| -> Span {
         if id == CALL_SITE {
-            return Span::call_site();
+            return call_site;
         }
         originals[id as usize].span()
     };
-    let text_at = |record: &[u32]| -> &str {
-        let bytes = &text[record[1] as usize..][..record[2] as usize];
-        str::from_utf8(bytes).expect("recorded text is UTF-8")
-    };
+    let text = str::from_utf8(text).expect("recorded text is UTF-8");
+    let text_at = |record: &[u32]| -> &str { &text[record[1] as usize..][..record[2] as usize] };
 
     let mut stack: Vec<Open> = Vec::new();
     let mut current: Vec<TokenTree> = Vec::new();
