@@ -2,11 +2,13 @@
 // way the host writes them: small, medium and large definitions for every
 // derive, and one definition of 10 to 100,000 fields to show that the cost
 // per field stays flat. Each benchmark also reports the peak of the memory
-// an expansion holds, next to the size of its input and output records.
+// an expansion holds, next to the size of its input and output records, and
+// `touch/` what merely writing that much fresh memory costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -196,7 +198,38 @@ struct Shape {
 };
 
 // The benchmarks refer to the shapes, which live as long as main.
+// What writing an expansion's peak of fresh memory costs alone, once per
+// iteration: where large expansions spend the time their fields do not.
+void touch(benchmark::State& state, std::size_t bytes, std::size_t fields) {
+  for (auto _ : state) {
+    char* p = static_cast<char*>(std::malloc(bytes));
+    std::memset(p, 1, bytes);
+    benchmark::DoNotOptimize(p);
+    std::free(p);
+  }
+  state.counters["per_field"] =
+      benchmark::Counter(static_cast<double>(fields),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
+}
+
+std::size_t peak_of(Derive derive, const Input& in) {
+  std::size_t before = g_live;
+  g_peak = g_live;
+  expand(derive, in);
+  return g_peak - before;
+}
+
 void register_all(const std::vector<Shape>& shapes) {
+  for (const Shape& s : shapes) {
+    if (s.name.rfind("fields:", 0) != 0) continue;
+    std::size_t bytes = peak_of(Visit, s.input);
+    std::size_t fields = s.fields;
+    benchmark::RegisterBenchmark(("touch/" + s.name).c_str(),
+                                 [bytes, fields](benchmark::State& state) {
+                                   touch(state, bytes, fields);
+                                 });
+  }
   for (std::uint32_t d = 0; d < 5; ++d) {
     auto derive = static_cast<Derive>(d);
     for (const Shape& s : shapes) {
