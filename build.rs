@@ -12,7 +12,20 @@ use std::process::{Command, Output};
 use std::sync::atomic::{AtomicUsize, Ordering};
 use std::thread;
 
-const BASE_FLAGS: &[&str] = &["-std=c++17", "-O2", "-fPIC"];
+/// Optimised, but GCC inlines only small functions and those marked inline:
+/// that takes a tenth off the C++ part of a cold build for a few per cent of
+/// the core's speed, a sliver of what an expansion costs the compiler.
+const BASE_FLAGS: &[&str] = &[
+    "-std=c++17",
+    "-O2",
+    "-fno-inline-functions",
+    "-fPIC",
+    "-pipe",
+];
+/// Units of the core that only its tests, benchmarks and fuzz targets use:
+/// the lexer turns Rust text into tokens, which the compiler hands the
+/// derives ready-made.
+const NOT_FOR_THE_HOST: &[&str] = &["lexer"];
 const LIBRARY: &str = "tolvar_core";
 
 fn main() {
@@ -89,7 +102,8 @@ fn core_sources(core: &Path) -> Vec<PathBuf> {
         let stem = path.file_stem().and_then(OsStr::to_str).unwrap_or("");
         let excluded = ["_test", "_bench", "_fuzz"]
             .iter()
-            .any(|suffix| stem.ends_with(suffix));
+            .any(|suffix| stem.ends_with(suffix))
+            || NOT_FOR_THE_HOST.contains(&stem);
         if ext == Some("cpp") && !excluded {
             sources.push(path);
         }

@@ -26,6 +26,11 @@ std::size_t g_peak = 0;
 }  // namespace
 
 // Every allocation carries its size in front, so delete knows what it frees.
+// These are the allocation functions themselves: GCC's check that memory
+// from operator new is not handed to free does not apply to them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t n) {
   void* p = std::malloc(n + 16);
   if (p == nullptr) throw std::bad_alloc();
