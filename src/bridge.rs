@@ -349,7 +349,19 @@ fn make_punct(ch: u32, spacing: u32, span: Span) -> Punct {
     punct
 }
 
-/// The characters a `Punct` may hold.
+/// The characters a `Punct` may hold, as a table: proc-macro crates are
+/// built without optimisation, where a lookup beats a search.
+const IS_PUNCT: [bool; 128] = {
+    let mut table = [false; 128];
+    let chars = b"=<>!~+-*/%^&|@.,;:#$?'";
+    let mut i = 0;
+    while i < chars.len() {
+        table[chars[i] as usize] = true;
+        i += 1;
+    }
+    table
+};
+
 fn is_punct_char(c: char) -> bool {
-    c.is_ascii() && b"=<>!~+-*/%^&|@.,;:#$?'".contains(&(c as u8))
+    (c as u32) < 128 && IS_PUNCT[c as usize]
 }
