@@ -5,16 +5,22 @@
 namespace tolvar {
 namespace {
 
-constexpr std::size_t kChunk = 16 * 1024;
+// Chunks start small, since most expansions store a few short names, and
+// double up to the largest size.
+constexpr std::size_t kFirstChunk = 512;
+constexpr std::size_t kLargestChunk = 16 * 1024;
 
 char* reserve(Arena& arena, std::size_t n) {
   if (n > arena.left) {
+    std::size_t chunk = kLargestChunk;
+    if (arena.chunks.size() < 5) chunk = kFirstChunk << arena.chunks.size();
     // Large texts get a chunk of their own so the current one keeps its room.
-    std::size_t size = n > kChunk / 4 ? n : kChunk;
+    bool own = n > chunk / 4;
+    std::size_t size = own ? n : chunk;
     // The slot comes first, so that the new chunk is never left unowned.
     arena.chunks.push_back(nullptr);
     arena.chunks.back() = new char[size];
-    if (size != kChunk) return arena.chunks.back();
+    if (own) return arena.chunks.back();
     arena.free = arena.chunks.back();
     arena.left = size;
   }
