@@ -14,6 +14,7 @@ bool is_marker(const Token& t) {
 // undelimited groups.
 std::size_t skip_markers(const Parser& p, std::size_t i) {
   while (i < p.end && is_marker(p.state->tokens[i])) ++i;
+  reached_end(p, i);
   return i;
 }
 
@@ -66,12 +67,63 @@ bool at_whole_group(Parser& p) {
   while (p.pos < p.end && p.state->tokens[p.pos].kind == TokenKind::Close &&
          p.state->tokens[p.pos].delimiter == Delimiter::None)
     ++p.pos;
-  if (p.pos >= p.end) return false;
+  if (reached_end(p, p.pos)) return false;
   const Token& t = p.state->tokens[p.pos];
   if (!(t.kind == TokenKind::Open && t.delimiter == Delimiter::None))
     return false;
   const std::vector<std::uint8_t>& seen = p.state->read_through;
   return p.pos >= seen.size() || seen[p.pos] == 0;
+}
+
+bool reached_end(const Parser& p, std::size_t i) {
+  if (i < p.end) return false;
+  if (p.end > p.state->end_seen) p.state->end_seen = p.end;
+  return true;
+}
+
+GroupTrial::GroupTrial(const Parser& outer, std::size_t open)
+    : state_(*outer.state),
+      open_(open),
+      outer_end_(outer.end),
+      outer_end_span_(outer.end_span),
+      saved_error_(state_.error),
+      saved_error_end_(state_.error_end),
+      saved_seen_(state_.end_seen) {
+  state_.end_seen = 0;
+}
+
+GroupTrial::~GroupTrial() {
+  if (saved_seen_ > state_.end_seen) state_.end_seen = saved_seen_;
+}
+
+bool GroupTrial::reads_the_same(const Parser& sub) {
+  // A group at the start is read through as well.
+  const std::size_t first = open_ + 1;
+  if (first < sub.end && is_open(state_.tokens[first], Delimiter::None)) {
+    const std::vector<std::uint8_t>& seen = state_.read_through;
+    if (first >= seen.size() || seen[first] == 0) return false;
+  }
+  if (state_.end_seen < sub.end) return true;
+  // Run into the group's end: the longer range looks the same only if it
+  // has nothing but closing markers after it.
+  for (std::size_t i = sub.end; i < outer_end_; ++i) {
+    const Token& t = state_.tokens[i];
+    if (t.kind != TokenKind::Close || t.delimiter != Delimiter::None)
+      return false;
+  }
+  state_.end_seen = outer_end_;
+  return true;
+}
+
+void GroupTrial::keep_error(const Parser& sub) {
+  if (state_.error_end != sub.end) return;
+  state_.error.start = state_.error.end = outer_end_span_;
+  state_.error_end = outer_end_;
+}
+
+void GroupTrial::forget_error() {
+  state_.error = saved_error_;
+  state_.error_end = saved_error_end_;
 }
 
 void read_through(Parser& p, std::size_t open) {
@@ -129,6 +181,7 @@ bool fail_at(Parser& p, std::string message, SpanId start, SpanId end) {
   ParseState& s = *p.state;
   if (!s.fatal) {
     s.error = ParseError{std::move(message), start, end};
+    s.error_end = 0;
   }
   s.failed = true;
   return false;
@@ -137,7 +190,9 @@ bool fail_at(Parser& p, std::string message, SpanId start, SpanId end) {
 bool fail(Parser& p, std::string message) {
   const Token* t = peek(p);
   SpanId span = span_of(p, t);
-  return fail_at(p, std::move(message), span, span);
+  fail_at(p, std::move(message), span, span);
+  if (!p.state->fatal && t == nullptr) p.state->error_end = p.end;
+  return false;
 }
 
 bool expected(Parser& p, std::string_view what) {

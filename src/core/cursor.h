@@ -23,6 +23,11 @@ struct ParseState {
   // Undelimited groups whose content did not parse as one whole syntax
   // node; they are read through from then on, so no group is tried twice.
   std::vector<std::uint8_t> read_through;
+  // The end of the range `error` is at the end of, if it is (else 0), and
+  // the furthest range end a rule has run into since the current
+  // GroupTrial began.
+  std::size_t error_end = 0;
+  std::size_t end_seen = 0;
 };
 
 struct Parser {
@@ -51,6 +56,40 @@ bool at_end(const Parser& p);
 // taken whole; if so its Open token is at `p.pos`.
 bool at_whole_group(Parser& p);
 void read_through(Parser& p, std::size_t open);
+
+// Whether `i` is the end of the range; a rule that finds the end there
+// notes that it ran into it.
+bool reached_end(const Parser& p, std::size_t i);
+
+// Spans the trial of an undelimited group taken whole. When the trial
+// fails, reading through the group instead may read just what the trial
+// read: the same tokens meet the same rules in a longer range, provided the
+// caller reads them by the rule the trial used, the trial took no group at
+// its start whole, and it ran into its end only where the longer range has
+// nothing more either. Then the trial's outcome is taken as it is. Without
+// this, groups nested at one place would each read their content again, as
+// deep as the nesting limit.
+class GroupTrial {
+ public:
+  GroupTrial(const Parser& outer, std::size_t open);
+  ~GroupTrial();
+  GroupTrial(const GroupTrial&) = delete;
+  GroupTrial& operator=(const GroupTrial&) = delete;
+  // After the trial with `sub` failed, not fatally.
+  bool reads_the_same(const Parser& sub);
+  // The trial's error, as reading through would leave it.
+  void keep_error(const Parser& sub);
+  // The error as it was before the trial.
+  void forget_error();
+
+ private:
+  ParseState& state_;
+  std::size_t open_, outer_end_;
+  SpanId outer_end_span_;
+  ParseError saved_error_;
+  std::size_t saved_error_end_;
+  std::size_t saved_seen_;
+};
 
 bool peek_punct(Parser& p, char c);
 // `::`, `->`, `=>`, `..`: marks joined in this order.

@@ -11,7 +11,8 @@ bool take_whole_group(Parser& p, Tokens& out) {
   while (p.pos < p.end && p.state->tokens[p.pos].kind == TokenKind::Close &&
          p.state->tokens[p.pos].delimiter == Delimiter::None)
     ++p.pos;
-  if (p.pos >= p.end || !is_open(p.state->tokens[p.pos], Delimiter::None))
+  if (reached_end(p, p.pos) ||
+      !is_open(p.state->tokens[p.pos], Delimiter::None))
     return false;
   push_tree(out, p);
   return true;

@@ -124,8 +124,9 @@ bool parse_path(Parser& p, Path& out, PathStyle style) {
     std::size_t open = p.pos;
     Parser sub = group_parser(p, open);
     Path inner;
-    ParseError saved = p.state->error;
-    if (parse_path(sub, inner, style) && expect_end(sub)) {
+    GroupTrial trial(p, open);
+    bool parsed = parse_path(sub, inner, style);
+    if (parsed && expect_end(sub)) {
       inner.group_opens.insert(inner.group_opens.begin(),
                                p.state->tokens[open]);
       inner.group_closes.push_back(
@@ -135,8 +136,18 @@ bool parse_path(Parser& p, Path& out, PathStyle style) {
       return true;
     }
     if (p.state->fatal) return false;
-    p.state->error = saved;
     read_through(p, open);
+    if (trial.reads_the_same(sub)) {
+      if (!parsed) {
+        trial.keep_error(sub);
+        return false;
+      }
+      trial.forget_error();
+      out = std::move(inner);
+      p.pos = sub.pos;
+      return true;
+    }
+    trial.forget_error();
   }
   if (peek_op(p, "::")) take_op(p, "::", out.leading_colons);
   while (true) {

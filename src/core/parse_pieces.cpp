@@ -18,7 +18,7 @@ void push_tree(Tokens& out, Parser& p) {
   while (p.pos < p.end && p.state->tokens[p.pos].kind == TokenKind::Close &&
          p.state->tokens[p.pos].delimiter == Delimiter::None)
     ++p.pos;
-  if (p.pos >= p.end) return;
+  if (reached_end(p, p.pos)) return;
   std::size_t end = tree_end(p.state->tokens, p.pos);
   for (std::size_t i = p.pos; i < end; ++i) push_token(out, p.state->tokens[i]);
   p.pos = end;

@@ -259,8 +259,9 @@ bool parse_type(Parser& p, Tokens& out, bool allow_plus) {
     std::size_t open = p.pos;
     Parser sub = group_parser(p, open);
     Tokens inner;
-    ParseError saved = p.state->error;
-    if (parse_type(sub, inner, true) && expect_end(sub)) {
+    GroupTrial trial(p, open);
+    bool parsed = parse_type(sub, inner, true);
+    if (parsed && expect_end(sub)) {
       push_token(out, p.state->tokens[open]);
       out.pieces.insert(out.pieces.end(),
                         std::make_move_iterator(inner.pieces.begin()),
@@ -270,8 +271,22 @@ bool parse_type(Parser& p, Tokens& out, bool allow_plus) {
       return allow_plus ? parse_more_bounds(p, out) : true;
     }
     if (p.state->fatal) return false;
-    p.state->error = saved;
     read_through(p, open);
+    // The trial read a type that may go on with `+`; read through, so does
+    // the type only when `allow_plus` says so.
+    if (allow_plus && trial.reads_the_same(sub)) {
+      if (!parsed) {
+        trial.keep_error(sub);
+        return false;
+      }
+      trial.forget_error();
+      out.pieces.insert(out.pieces.end(),
+                        std::make_move_iterator(inner.pieces.begin()),
+                        std::make_move_iterator(inner.pieces.end()));
+      p.pos = sub.pos;
+      return true;
+    }
+    trial.forget_error();
   }
   return parse_type_inner(p, out, allow_plus);
 }

@@ -130,6 +130,17 @@ TEST(Parser, RefusesWithAMessageAtTheRightSpan) {
       {"struct S<T: >> { }", "expected `where`, `{`, `(` or `;`", "> >"},
       {"enum E { A(u8) B }", "unexpected token", "B B"},
       {"struct S { x: }", "unexpected end of input, expected type", "} }"},
+      // inside undelimited groups, an error at their end is at the end of
+      // the range they stand in
+      {"struct S { x: «««&»»» }", "unexpected end of input, expected type",
+       "} }"},
+      {"struct S { x: ««Vec<u8»» }",
+       "unexpected end of input, expected `,` or `>`", "} }"},
+      {"struct S(««fn() -> »»);", "unexpected end of input, expected type",
+       ") )"},
+      {"struct S { x: ««u8»» y }", "unexpected token", "y y"},
+      {"struct S(«««A + »»» B);", "unexpected token", "B B"},
+      {"struct S<T: ««Tr<»»> { }", "expected `,` or `>`", "{ {"},
   };
   for (const Refusal& c : cases) {
     TokenStream tokens = lexed(c.source);
