@@ -81,8 +81,8 @@ fn extra_flags() -> Vec<String> {
     }
 }
 
-/// The library's translation units, largest first; every source and header
-/// is watched for changes.
+/// The library's translation units, costliest first; every source and
+/// header is watched for changes.
 fn core_sources(core: &Path) -> Vec<PathBuf> {
     let entries =
         fs::read_dir(core).unwrap_or_else(|e| panic!("cannot read {}: {}", core.display(), e));
@@ -108,13 +108,27 @@ fn core_sources(core: &Path) -> Vec<PathBuf> {
             sources.push(path);
         }
     }
-    // The largest units start first, so that no long one is left to run
+    // The costliest units start first, so that no long one is left to run
     // alone at the end while the other jobs sit idle.
-    sources.sort_by_key(|path| {
-        let size = fs::metadata(path).map(|m| m.len()).unwrap_or(0);
-        (std::cmp::Reverse(size), path.clone())
-    });
+    sources.sort_by_key(|path| (std::cmp::Reverse(cost_estimate(core, path)), path.clone()));
     sources
+}
+
+/// How long a unit takes to compile, roughly: most of it goes into the code
+/// it includes, so its own size counts together with that of each core
+/// header it names. (Its own size alone ranks syntax.cpp, small but the one
+/// that instantiates the whole syntax tree, near the end.)
+fn cost_estimate(core: &Path, source: &Path) -> u64 {
+    let size = |path: &Path| fs::metadata(path).map(|m| m.len()).unwrap_or(0);
+    let text = fs::read_to_string(source).unwrap_or_default();
+    let headers: u64 = text
+        .lines()
+        .filter_map(|line| line.strip_prefix("#include \""))
+        .filter_map(|rest| rest.split('"').next())
+        .filter(|name| name.ends_with(".h"))
+        .map(|name| size(&core.join(name)))
+        .sum();
+    size(source) + headers
 }
 
 /// Compiles the sources on as many threads as cargo allows jobs, and fails
