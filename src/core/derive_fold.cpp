@@ -90,11 +90,18 @@ TokenStream derive_fold(StructureView view) {
   auto arms = [&view](TokenStream& out) {
     each_variant_arm(out, view, fold_variant);
   };
-  return wrap(view, bound, [&](TokenStream& out) {
-    quote_into(out, kItems,
-               {arg("RESULT", result), arg("INTERNER", interner.tokens),
-                arg("TARGET", target), arg("ARMS", arms)});
-  });
+  // Each variant's constructor, `f :` and `,` around each field's fold.
+  std::size_t size = kItems.size + result.size() +
+                     2 * (interner.tokens.size() + target.size()) +
+                     arms_size(view, 6, kFoldField.size + 3);
+  return wrap(
+      view, bound,
+      [&](TokenStream& out) {
+        quote_into(out, kItems,
+                   {arg("RESULT", result), arg("INTERNER", interner.tokens),
+                    arg("TARGET", target), arg("ARMS", arms)});
+      },
+      size);
 }
 
 }  // namespace tolvar

@@ -59,11 +59,16 @@ TokenStream derive_any_visit(StructureView view, Token trait_name,
   auto arms = [&view](TokenStream& out) {
     each_binding_arm(out, view, visit_binding);
   };
-  return wrap(view, trait_path, [&](TokenStream& out) {
-    quote_into(out, kMethod,
-               {arg("METHOD_NAME", method_name),
-                arg("INTERNER", interner.tokens), arg("ARMS", arms)});
-  });
+  std::size_t size = kMethod.size + 2 * interner.tokens.size() +
+                     arms_size(view, 0, kVisitBinding.size);
+  return wrap(
+      view, trait_path,
+      [&](TokenStream& out) {
+        quote_into(out, kMethod,
+                   {arg("METHOD_NAME", method_name),
+                    arg("INTERNER", interner.tokens), arg("ARMS", arms)});
+      },
+      size);
 }
 
 }  // namespace

@@ -43,10 +43,17 @@ TokenStream derive_zip(StructureView view) {
   set_bound_mode(view, BoundMode::NoBounds);
   TokenStream trait_path =
       quote(kTraitPath, {arg("INTERNER", interner.tokens)});
-  return wrap(view, trait_path, [&](TokenStream& out) {
-    quote_into(out, kMethod,
-               {arg("INTERNER", interner.tokens), arg("ARMS", arms)});
-  });
+  // Each arm holds a second pattern, with a second `f : ref b ,` per field.
+  std::size_t size = kMethod.size + 2 * interner.tokens.size() +
+                     kOtherPairs.size +
+                     arms_size(view, 9 + kZipped.size, kZipField.size + 5);
+  return wrap(
+      view, trait_path,
+      [&](TokenStream& out) {
+        quote_into(out, kMethod,
+                   {arg("INTERNER", interner.tokens), arg("ARMS", arms)});
+      },
+      size);
 }
 
 }  // namespace tolvar

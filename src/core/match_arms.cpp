@@ -82,6 +82,19 @@ TokenStream each_variant_arm(const StructureView& view,
   return out;
 }
 
+std::size_t arms_size(const StructureView& view, std::size_t per_variant,
+                      std::size_t per_binding) {
+  // A pattern's `E :: V ( )`, the arrow and the body's braces; per binding
+  // `f : ref b ,` and the braces around its code.
+  constexpr std::size_t kVariantFrame = 10;
+  constexpr std::size_t kBindingFrame = 7;
+  std::size_t size = 0;
+  for (const VariantView& variant : view.variants)
+    size += kVariantFrame + per_variant +
+            variant.bindings.size() * (kBindingFrame + per_binding);
+  return size;
+}
+
 void write_constructor(TokenStream& out, const VariantView& variant,
                        const FieldCode& code) {
   write_head(out, variant);

@@ -29,6 +29,11 @@ void each_variant_arm(TokenStream& out, const StructureView& view,
                       const VariantCode& code);
 TokenStream each_variant_arm(const StructureView& view,
                              const VariantCode& code);
+// About how many tokens the arms over `view` take, patterns included, when
+// each variant's code writes `per_variant` tokens and each binding's code
+// (or the variant's code for it) `per_binding`.
+std::size_t arms_size(const StructureView& view, std::size_t per_variant,
+                      std::size_t per_binding);
 // `E :: V { f : $EXPR , }`, `E :: V ( $EXPR , )` or `E :: V`.
 void write_constructor(TokenStream& out, const VariantView& variant,
                        const FieldCode& code);

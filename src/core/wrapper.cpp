@@ -100,7 +100,7 @@ TokenStream where_clause(const StructureView& view) {
 }  // namespace
 
 TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
-                 const Writer& body) {
+                 const Writer& body, std::size_t body_size) {
   // No generator asks for automatic bounds, so the mode adds nothing here.
   TraitBound bound;
   if (std::optional<ParseError> error = parse_trait_bound(trait_path, bound))
@@ -120,12 +120,19 @@ TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
   // unreachable code; the user's crate must not see warnings for it.
   TokenStream unreachable;
   if (view.variants.empty()) quote_into(unreachable, kAllowUnreachable);
-  return quote(
-      kItem,
+  // Room for what the item holds, with a few tokens to spare for what the
+  // body's estimate leaves out.
+  TokenStream out;
+  out.reserve(kItem.size + unreachable.size() + impl_gens.size() +
+              2 * printed_bound.size() + type_gens.size() + where.size() +
+              body_size + 32);
+  quote_into(
+      out, kItem,
       {arg("UNREACHABLE", unreachable), arg("CONST_NAME", const_name),
        arg("IMPL_GENERICS", impl_gens), arg("TRAIT_BOUND", printed_bound),
        arg("NAME", name), arg("TYPE_GENERICS", type_gens),
        arg("WHERE_CLAUSE", where), arg("IMPL_BODY", body)});
+  return out;
 }
 
 }  // namespace tolvar

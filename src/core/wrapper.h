@@ -10,8 +10,10 @@
 namespace tolvar {
 
 // `body` writes the items of the implementation into the emitted item, in
-// place. Stops when `trait_path` does not parse as one whole trait bound.
+// place; `body_size`, about how many tokens it writes, lets the item be
+// allocated once. Stops when `trait_path` does not parse as one whole trait
+// bound.
 TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
-                 const Writer& body);
+                 const Writer& body, std::size_t body_size = 0);
 
 }  // namespace tolvar
