@@ -50,12 +50,10 @@ fn main() {
     let obj_dir = out_dir.join("core");
     fs::create_dir_all(&obj_dir)
         .unwrap_or_else(|e| panic!("cannot create {}: {}", obj_dir.display(), e));
-    let objects: Vec<PathBuf> = sources
-        .iter()
-        .map(|src| obj_dir.join(src.file_stem().unwrap()).with_extension("o"))
-        .collect();
+    let units = group_into_units(&sources, jobs(), &obj_dir);
+    let objects: Vec<PathBuf> = units.iter().map(|unit| unit.with_extension("o")).collect();
 
-    compile_all(&cxx, &flags, &sources, &objects);
+    compile_all(&cxx, &flags, &units, &objects);
     archive(&ar, &out_dir.join(format!("lib{}.a", LIBRARY)), &objects);
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
@@ -81,8 +79,8 @@ fn extra_flags() -> Vec<String> {
     }
 }
 
-/// The library's translation units, costliest first; every source and
-/// header is watched for changes.
+/// The library's sources, costliest first; every source and header is
+/// watched for changes.
 fn core_sources(core: &Path) -> Vec<PathBuf> {
     let entries =
         fs::read_dir(core).unwrap_or_else(|e| panic!("cannot read {}: {}", core.display(), e));
@@ -108,38 +106,65 @@ fn core_sources(core: &Path) -> Vec<PathBuf> {
             sources.push(path);
         }
     }
-    // The costliest units start first, so that no long one is left to run
-    // alone at the end while the other jobs sit idle.
-    sources.sort_by_key(|path| (std::cmp::Reverse(cost_estimate(core, path)), path.clone()));
+    // Costliest first: handed out in this order to the group with the least
+    // work so far, the sources leave no group to finish long after the rest.
+    sources.sort_by_key(|path| (std::cmp::Reverse(cost_estimate(path)), path.clone()));
     sources
 }
 
-/// How long a unit takes to compile, roughly: most of it goes into the code
-/// it includes, so its own size counts together with that of each core
-/// header it names. (Its own size alone ranks syntax.cpp, small but the one
-/// that instantiates the whole syntax tree, near the end.)
-fn cost_estimate(core: &Path, source: &Path) -> u64 {
-    let size = |path: &Path| fs::metadata(path).map(|m| m.len()).unwrap_or(0);
+/// How long a source takes to compile beyond the headers its group shares,
+/// roughly: its lines of code. (Byte counts rank some small files with heavy
+/// instantiations too low, and header sizes weigh what a group reads once.)
+fn cost_estimate(source: &Path) -> u64 {
     let text = fs::read_to_string(source).unwrap_or_default();
-    let headers: u64 = text
-        .lines()
-        .filter_map(|line| line.strip_prefix("#include \""))
-        .filter_map(|rest| rest.split('"').next())
-        .filter(|name| name.ends_with(".h"))
-        .map(|name| size(&core.join(name)))
-        .sum();
-    size(source) + headers
+    text.lines()
+        .map(str::trim)
+        .filter(|line| !line.is_empty() && !line.starts_with("//"))
+        .count() as u64
 }
 
-/// Compiles the sources on as many threads as cargo allows jobs, and fails
-/// the build with every failing unit's diagnostics.
-fn compile_all(cxx: &OsStr, flags: &[OsString], sources: &[PathBuf], objects: &[PathBuf]) {
-    let jobs = env::var("NUM_JOBS")
+/// As many jobs as cargo allows.
+fn jobs() -> usize {
+    env::var("NUM_JOBS")
         .ok()
         .and_then(|n| n.parse::<usize>().ok())
         .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
         .unwrap_or(1)
-        .clamp(1, sources.len().max(1));
+        .max(1)
+}
+
+/// Groups the sources, costliest first, into one translation unit per job,
+/// each a file of `#include`s: most of a source's compile time goes into the
+/// standard headers it includes, which a group reads once. Each source goes
+/// to the group with the least cost so far, so the groups end together.
+fn group_into_units(sources: &[PathBuf], jobs: usize, dir: &Path) -> Vec<PathBuf> {
+    let count = jobs.min(sources.len()).max(1);
+    let mut groups: Vec<(u64, String)> = vec![(0, String::new()); count];
+    for source in sources {
+        let lightest = groups
+            .iter_mut()
+            .min_by_key(|(cost, _)| *cost)
+            .expect("there is at least one group");
+        lightest.0 += cost_estimate(source);
+        let name = source.file_name().and_then(OsStr::to_str).unwrap_or("");
+        lightest.1 += &format!("#include \"{}\"\n", name);
+    }
+    groups
+        .iter()
+        .enumerate()
+        .map(|(i, (_, text))| {
+            let unit = dir.join(format!("unit{}.cpp", i));
+            fs::write(&unit, text)
+                .unwrap_or_else(|e| panic!("cannot write {}: {}", unit.display(), e));
+            unit
+        })
+        .collect()
+}
+
+/// Compiles the units, one thread each, and fails the build with every
+/// failing unit's diagnostics.
+fn compile_all(cxx: &OsStr, flags: &[OsString], sources: &[PathBuf], objects: &[PathBuf]) {
+    let jobs = sources.len().max(1);
     let next = AtomicUsize::new(0);
     let failures: Vec<String> = thread::scope(|scope| {
         let workers: Vec<_> = (0..jobs)

@@ -19,12 +19,12 @@ constexpr auto kTargetInterner = make_template(
     "_TI : :: tolvar_ir :: interner :: TargetInterner < $INTERNER >");
 constexpr auto kOverResult = make_template("$NAME < _U >");
 constexpr auto kOverTarget = make_template("$NAME < _TI >");
-constexpr auto kTraitPath =
+constexpr auto kFoldTraitPath =
     make_template(":: tolvar_ir :: fold :: Fold < $INTERNER , $TARGET >");
 constexpr auto kFoldField = make_template(
     ":: tolvar_ir :: fold :: Fold :: fold_with ( $BINDING , folder , "
     "outer_binder ) ?");
-constexpr auto kItems = make_template(
+constexpr auto kFoldItems = make_template(
     "type Result = $RESULT ; fn fold_with < 'i > ( & self , folder : & mut "
     "dyn :: tolvar_ir :: fold :: Folder < 'i , $INTERNER , $TARGET > , "
     "outer_binder : :: tolvar_ir :: DebruijnIndex , ) -> :: tolvar_ir :: "
@@ -85,19 +85,19 @@ TokenStream derive_fold(StructureView view) {
     result = quote(kOverTarget, {arg("NAME", name)});
   }
   set_bound_mode(view, BoundMode::NoBounds);
-  TokenStream bound = quote(
-      kTraitPath, {arg("INTERNER", interner.tokens), arg("TARGET", target)});
+  TokenStream bound = quote(kFoldTraitPath, {arg("INTERNER", interner.tokens),
+                                             arg("TARGET", target)});
   auto arms = [&view](TokenStream& out) {
     each_variant_arm(out, view, fold_variant);
   };
   // Each variant's constructor, `f :` and `,` around each field's fold.
-  std::size_t size = kItems.size + result.size() +
+  std::size_t size = kFoldItems.size + result.size() +
                      2 * (interner.tokens.size() + target.size()) +
                      arms_size(view, 6, kFoldField.size + 3);
   return wrap(
       view, bound,
       [&](TokenStream& out) {
-        quote_into(out, kItems,
+        quote_into(out, kFoldItems,
                    {arg("RESULT", result), arg("INTERNER", interner.tokens),
                     arg("TARGET", target), arg("ARMS", arms)});
       },

@@ -6,18 +6,19 @@
 namespace tolvar {
 namespace {
 
-constexpr auto kTraitPath =
+constexpr auto kHasInternerTraitPath =
     make_template(":: tolvar_ir :: interner :: HasInterner");
-constexpr auto kItems = make_template("type Interner = $INTERNER ;");
+constexpr auto kHasInternerBody = make_template("type Interner = $INTERNER ;");
 
 }  // namespace
 
 TokenStream derive_has_interner(StructureView view) {
   FoundInterner interner = find_interner(view);
   set_bound_mode(view, BoundMode::NoBounds);
-  return wrap(view, quote(kTraitPath), [&interner](TokenStream& out) {
-    quote_into(out, kItems, {arg("INTERNER", interner.tokens)});
-  });
+  return wrap(
+      view, quote(kHasInternerTraitPath), [&interner](TokenStream& out) {
+        quote_into(out, kHasInternerBody, {arg("INTERNER", interner.tokens)});
+      });
 }
 
 }  // namespace tolvar

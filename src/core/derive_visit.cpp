@@ -15,9 +15,9 @@ constexpr auto kVisitBinding = make_template(
     "if result . return_early ( ) { return result ; }");
 constexpr auto kParamVisits =
     make_template("$PARAM : :: tolvar_ir :: visit :: Visit < $INTERNER >");
-constexpr auto kTraitPath =
+constexpr auto kVisitTraitPath =
     make_template(":: tolvar_ir :: visit :: $TRAIT_NAME < $INTERNER >");
-constexpr auto kMethod = make_template(
+constexpr auto kVisitMethod = make_template(
     "fn $METHOD_NAME < 'i , R : :: tolvar_ir :: visit :: VisitResult > "
     "( & self , visitor : & mut dyn :: tolvar_ir :: visit :: Visitor < 'i , "
     "$INTERNER , Result = R > , outer_binder : :: tolvar_ir :: DebruijnIndex "
@@ -54,17 +54,17 @@ TokenStream derive_any_visit(StructureView view, Token trait_name,
   }
   set_bound_mode(view, BoundMode::NoBounds);
   TokenStream trait_path =
-      quote(kTraitPath,
+      quote(kVisitTraitPath,
             {arg("TRAIT_NAME", trait_name), arg("INTERNER", interner.tokens)});
   auto arms = [&view](TokenStream& out) {
     each_binding_arm(out, view, visit_binding);
   };
-  std::size_t size = kMethod.size + 2 * interner.tokens.size() +
+  std::size_t size = kVisitMethod.size + 2 * interner.tokens.size() +
                      arms_size(view, 0, kVisitBinding.size);
   return wrap(
       view, trait_path,
       [&](TokenStream& out) {
-        quote_into(out, kMethod,
+        quote_into(out, kVisitMethod,
                    {arg("METHOD_NAME", method_name),
                     arg("INTERNER", interner.tokens), arg("ARMS", arms)});
       },

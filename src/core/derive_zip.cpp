@@ -13,9 +13,9 @@ constexpr auto kZipField = make_template(
 constexpr auto kZipped = make_template("Ok ( ( ) )");
 constexpr auto kOtherPairs =
     make_template("( _ , _ ) => Err ( :: tolvar_ir :: NoSolution )");
-constexpr auto kTraitPath =
+constexpr auto kZipTraitPath =
     make_template(":: tolvar_ir :: zip :: Zip < $INTERNER >");
-constexpr auto kMethod = make_template(
+constexpr auto kZipMethod = make_template(
     "fn zip_with < 'i , Z : :: tolvar_ir :: zip :: Zipper < 'i , $INTERNER >> "
     "( zipper : & mut Z , a : & Self , b : & Self , ) -> :: tolvar_ir :: "
     "Fallible < ( ) > where $INTERNER : 'i , { match ( a , b ) { $ARMS } }");
@@ -42,15 +42,15 @@ TokenStream derive_zip(StructureView view) {
   };
   set_bound_mode(view, BoundMode::NoBounds);
   TokenStream trait_path =
-      quote(kTraitPath, {arg("INTERNER", interner.tokens)});
+      quote(kZipTraitPath, {arg("INTERNER", interner.tokens)});
   // Each arm holds a second pattern, with a second `f : ref b ,` per field.
-  std::size_t size = kMethod.size + 2 * interner.tokens.size() +
+  std::size_t size = kZipMethod.size + 2 * interner.tokens.size() +
                      kOtherPairs.size +
                      arms_size(view, 9 + kZipped.size, kZipField.size + 5);
   return wrap(
       view, trait_path,
       [&](TokenStream& out) {
-        quote_into(out, kMethod,
+        quote_into(out, kZipMethod,
                    {arg("INTERNER", interner.tokens), arg("ARMS", arms)});
       },
       size);

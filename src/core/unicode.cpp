@@ -27,8 +27,6 @@ bool is_ascii_letter(char32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 }  // namespace
 
 bool is_xid_start(char32_t c) {
@@ -75,7 +73,7 @@ bool decode_utf8(std::string_view text, std::size_t& pos, char32_t& out) {
   // or F5..FF (beyond U+10FFFF).
   bool valid = length != 0 && text.size() - pos >= length;
   for (std::size_t i = 1; valid && i < length; ++i) {
-    valid = is_continuation(byte(i));
+    valid = is_utf8_continuation(byte(i));
     value = (value << 6) | (byte(i) & 0x3F);
   }
   valid = valid && value >= min && value <= 0x10FFFF &&

@@ -17,4 +17,7 @@ bool is_xid_continue(char32_t c);
 // end of `text` it yields false and leaves `pos` where it is.
 bool decode_utf8(std::string_view text, std::size_t& pos, char32_t& out);
 
+// Whether a byte continues a character rather than starting one.
+inline bool is_utf8_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
 }  // namespace tolvar

@@ -7,6 +7,7 @@
 
 #include "stop.h"
 #include "token_stream.h"
+#include "unicode.h"
 
 namespace tolvar {
 namespace {
@@ -31,39 +32,18 @@ constexpr std::uint32_t kMaxDelimiter =
 // Whole-blob check, so every text slice only needs its ends on character
 // boundaries to be valid UTF-8 itself.
 bool is_utf8(const std::uint8_t* s, std::size_t n) {
+  std::string_view text(reinterpret_cast<const char*>(s), n);
   std::size_t i = 0;
+  char32_t c;
   while (i < n) {
-    std::uint8_t b = s[i];
-    if (b < 0x80) {
+    if (s[i] < 0x80) {
       ++i;
-      continue;
-    }
-    std::size_t len;
-    std::uint32_t lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3;
-      if (b == 0xE0) lo = 0xA0;  // no overlong forms
-      if (b == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4;
-      if (b == 0xF0) lo = 0x90;  // no overlong forms
-      if (b == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
+    } else if (!decode_utf8(text, i, c)) {
       return false;
     }
-    if (len > n - i) return false;
-    if (s[i + 1] < lo || s[i + 1] > hi) return false;
-    for (std::size_t k = 2; k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-    }
-    i += len;
   }
   return true;
 }
-
-bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 std::string_view text_slice(const std::uint32_t* record,
                             const std::uint8_t* text, std::size_t ntext) {
@@ -74,8 +54,8 @@ std::string_view text_slice(const std::uint32_t* record,
     malformed("token text outside the text blob");
   }
   std::size_t end = offset + length;
-  if (is_continuation(text[offset]) ||
-      (end < ntext && is_continuation(text[end]))) {
+  if (is_utf8_continuation(text[offset]) ||
+      (end < ntext && is_utf8_continuation(text[end]))) {
     malformed("token text splits a character");
   }
   return {reinterpret_cast<const char*>(text) + offset, length};
