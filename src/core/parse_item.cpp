@@ -10,8 +10,10 @@ bool peek_group(Parser& p, Delimiter d) {
   return t != nullptr && is_open(*t, d);
 }
 
-bool parse_named_fields(Parser& p, Fields& out) {
-  out.kind = FieldsKind::Named;
+// The fields in the brace or parenthesis group at the parser's position:
+// `name: Type` when named, `Type` when not.
+bool parse_fields(Parser& p, FieldsKind kind, Fields& out) {
+  out.kind = kind;
   Parser sub = group_parser(p, settle(p));
   p.pos = tree_end(p.state->tokens, p.pos);
   Type ty;  // checked, then dropped
@@ -19,29 +21,14 @@ bool parse_named_fields(Parser& p, Fields& out) {
     Field f;
     if (!parse_attributes(sub, f.attrs)) return false;
     skip_visibility(sub, nullptr);
-    Token ident;
-    if (!parse_ident(sub, ident)) return false;
-    f.ident = ident;
-    if (!peek_punct(sub, ':') || peek_op(sub, "::"))
-      return expected(sub, "`:`");
-    bump(sub);
-    ty.pieces.clear();
-    if (!parse_type(sub, ty, true)) return false;
-    out.fields.push_back(std::move(f));
-    if (!eat_punct(sub, ',') && !expect_end(sub)) return false;
-  }
-  return true;
-}
-
-bool parse_unnamed_fields(Parser& p, Fields& out) {
-  out.kind = FieldsKind::Unnamed;
-  Parser sub = group_parser(p, settle(p));
-  p.pos = tree_end(p.state->tokens, p.pos);
-  Type ty;  // checked, then dropped
-  while (!at_end(sub)) {
-    Field f;
-    if (!parse_attributes(sub, f.attrs)) return false;
-    skip_visibility(sub, nullptr);
+    if (kind == FieldsKind::Named) {
+      Token ident;
+      if (!parse_ident(sub, ident)) return false;
+      f.ident = ident;
+      if (!peek_punct(sub, ':') || peek_op(sub, "::"))
+        return expected(sub, "`:`");
+      bump(sub);
+    }
     ty.pieces.clear();
     if (!parse_type(sub, ty, true)) return false;
     out.fields.push_back(std::move(f));
@@ -59,9 +46,9 @@ bool parse_variants(Parser& p, std::vector<Variant>& out) {
     skip_visibility(sub, nullptr);
     if (!parse_ident(sub, v.ident)) return false;
     if (peek_group(sub, Delimiter::Brace)) {
-      if (!parse_named_fields(sub, v.fields)) return false;
+      if (!parse_fields(sub, FieldsKind::Named, v.fields)) return false;
     } else if (peek_group(sub, Delimiter::Parenthesis)) {
-      if (!parse_unnamed_fields(sub, v.fields)) return false;
+      if (!parse_fields(sub, FieldsKind::Unnamed, v.fields)) return false;
     }
     if (eat_punct(sub, '=') && !parse_expr(sub, v.discriminant)) return false;
     out.push_back(std::move(v));
@@ -75,11 +62,11 @@ bool parse_struct_body(Parser& p, DeriveInput& out) {
   const Token* t = peek(p);
   if (t != nullptr && is_open(*t, Delimiter::Brace)) {
     out.last_span = t->span;
-    return parse_named_fields(p, out.fields);
+    return parse_fields(p, FieldsKind::Named, out.fields);
   }
   if (t != nullptr && is_open(*t, Delimiter::Parenthesis) &&
       !out.generics.where_clause) {
-    if (!parse_unnamed_fields(p, out.fields)) return false;
+    if (!parse_fields(p, FieldsKind::Unnamed, out.fields)) return false;
     if (!parse_where_clause(p, out.generics.where_clause)) return false;
     t = peek(p);
     if (t == nullptr || !is_punct(*t, ';')) return expected(p, "`;`");
@@ -102,7 +89,7 @@ bool parse_braced_body(Parser& p, DeriveInput& out) {
   out.last_span = t->span;
   if (out.kind == DeriveInput::Kind::Enum)
     return parse_variants(p, out.variants);
-  return parse_named_fields(p, out.fields);
+  return parse_fields(p, FieldsKind::Named, out.fields);
 }
 
 }  // namespace
