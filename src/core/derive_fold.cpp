@@ -1,9 +1,8 @@
 #include "derives.h"
+#include "fixed_syntax.h"
 #include "interner.h"
 #include "match_arms.h"
-#include "parser.h"
 #include "quote.h"
-#include "stop.h"
 #include "wrapper.h"
 
 namespace tolvar {
@@ -31,20 +30,6 @@ constexpr auto kFoldItems = make_template(
     "Fallible < Self :: Result > where $INTERNER : 'i , $TARGET : 'i , "
     "{ Ok ( match * self { $ARMS } ) }");
 
-GenericParam param_named(const TemplateView& name) {
-  GenericParam param;
-  if (parse_generic_param(quote(name), param))
-    stop("internal error in tolvar-derive: generic parameter");
-  return param;
-}
-
-WherePredicate predicate(const TokenStream& tokens) {
-  WherePredicate pred;
-  if (parse_where_predicate(tokens, pred))
-    stop("internal error in tolvar-derive: where-predicate");
-  return pred;
-}
-
 void fold_variant(TokenStream& out, const VariantView& variant) {
   write_constructor(
       out, variant, [&variant](TokenStream& o, const Field&, std::size_t i) {
@@ -64,23 +49,23 @@ TokenStream derive_fold(StructureView view) {
     result = TokenStream{name};
   } else if (interner.kind == DeriveKind::ByHasInternerBound) {
     Token param = *get_generic_param_name(input);
-    add_generic_param(view, param_named(kNewResult));
-    add_generic_param(view, param_named(kNewTarget));
+    add_generic_param(view, fixed_generic_param(quote(kNewResult)));
+    add_generic_param(view, fixed_generic_param(quote(kNewTarget)));
     add_where_predicate(
-        view,
-        predicate(quote(kParamFolds, {arg("PARAM", param),
-                                      arg("INTERNER", interner.tokens)})));
-    add_where_predicate(view, predicate(quote(kResultHasTarget)));
+        view, fixed_where_predicate(quote(
+                  kParamFolds,
+                  {arg("PARAM", param), arg("INTERNER", interner.tokens)})));
+    add_where_predicate(view, fixed_where_predicate(quote(kResultHasTarget)));
     add_where_predicate(
-        view,
-        predicate(quote(kTargetInterner, {arg("INTERNER", interner.tokens)})));
+        view, fixed_where_predicate(
+                  quote(kTargetInterner, {arg("INTERNER", interner.tokens)})));
     target = quote(kNewTarget);
     result = quote(kOverResult, {arg("NAME", name)});
   } else {
-    add_generic_param(view, param_named(kNewTarget));
+    add_generic_param(view, fixed_generic_param(quote(kNewTarget)));
     add_where_predicate(
-        view,
-        predicate(quote(kTargetInterner, {arg("INTERNER", interner.tokens)})));
+        view, fixed_where_predicate(
+                  quote(kTargetInterner, {arg("INTERNER", interner.tokens)})));
     target = quote(kNewTarget);
     result = quote(kOverTarget, {arg("NAME", name)});
   }

@@ -1,9 +1,8 @@
 #include "derives.h"
+#include "fixed_syntax.h"
 #include "interner.h"
 #include "match_arms.h"
-#include "parser.h"
 #include "quote.h"
-#include "stop.h"
 #include "wrapper.h"
 
 namespace tolvar {
@@ -24,14 +23,6 @@ constexpr auto kVisitMethod = make_template(
     ", ) -> R where $INTERNER : 'i { let mut result = R :: new ( ) ; "
     "match * self { $ARMS } return result ; }");
 
-Token identifier(std::string_view text) {
-  Token ident;
-  if (parse_ident(TokenStream{make_ident(text)}, ident))
-    stop("internal error in tolvar-derive: no identifier: " +
-         std::string(text));
-  return ident;
-}
-
 void visit_binding(TokenStream& out, const Binding& binding) {
   quote_into(out, kVisitBinding, {arg("BINDING", binding.ident)});
 }
@@ -44,13 +35,10 @@ TokenStream derive_any_visit(StructureView view, Token trait_name,
     // The fields of a parameter bounded by HasInterner are visited through
     // the parameter's own Visit, whatever this derive is.
     Token param = *get_generic_param_name(input);
-    WherePredicate predicate;
-    if (parse_where_predicate(
-            quote(kParamVisits,
-                  {arg("PARAM", param), arg("INTERNER", interner.tokens)}),
-            predicate))
-      stop("internal error in tolvar-derive: Visit predicate");
-    add_where_predicate(view, std::move(predicate));
+    add_where_predicate(
+        view, fixed_where_predicate(quote(
+                  kParamVisits,
+                  {arg("PARAM", param), arg("INTERNER", interner.tokens)})));
   }
   set_bound_mode(view, BoundMode::NoBounds);
   TokenStream trait_path =
@@ -74,13 +62,13 @@ TokenStream derive_any_visit(StructureView view, Token trait_name,
 }  // namespace
 
 TokenStream derive_visit(StructureView view) {
-  return derive_any_visit(std::move(view), identifier("Visit"),
-                          identifier("visit_with"));
+  return derive_any_visit(std::move(view), fixed_ident("Visit"),
+                          fixed_ident("visit_with"));
 }
 
 TokenStream derive_super_visit(StructureView view) {
-  return derive_any_visit(std::move(view), identifier("SuperVisit"),
-                          identifier("super_visit_with"));
+  return derive_any_visit(std::move(view), fixed_ident("SuperVisit"),
+                          fixed_ident("super_visit_with"));
 }
 
 }  // namespace tolvar

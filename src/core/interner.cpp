@@ -1,6 +1,7 @@
 #include "interner.h"
 
 #include "cursor.h"
+#include "fixed_syntax.h"
 #include "parser.h"
 #include "quote.h"
 #include "stop.h"
@@ -22,15 +23,6 @@ bool is_single_ident(const Path& path, std::string_view text) {
 
 [[noreturn]] void bad_argument(std::string message) {
   stop("Expected has_interner argument: " + debug_form(ParseError{message}));
-}
-
-// Parses a fixed template; a failure is the core's fault, never the user's.
-template <typename Node, typename Parse>
-Node parse_template(const TokenStream& tokens, Parse parse) {
-  Node node;
-  if (std::optional<ParseError> error = parse(tokens, node))
-    stop("internal error in tolvar-derive: " + error->message);
-  return node;
 }
 
 }  // namespace
@@ -101,19 +93,10 @@ FoundInterner find_interner(StructureView& view) {
     return {std::move(*tokens), DeriveKind::ByAttribute};
   const GenericParam& param = get_generic_param(input);
   if (std::optional<Token> name = has_interner(param)) {
-    add_generic_param(view, parse_template<GenericParam>(
-                                quote(kFreshInterner),
-                                [](const TokenStream& t, GenericParam& n) {
-                                  return parse_generic_param(t, n);
-                                }));
-    auto predicate = [](const TokenStream& t, WherePredicate& n) {
-      return parse_where_predicate(t, n);
-    };
-    add_where_predicate(view, parse_template<WherePredicate>(
-                                  quote(kFreshIsInterner), predicate));
-    add_where_predicate(
-        view, parse_template<WherePredicate>(
-                  quote(kParamHasFresh, {arg("PARAM", *name)}), predicate));
+    add_generic_param(view, fixed_generic_param(quote(kFreshInterner)));
+    add_where_predicate(view, fixed_where_predicate(quote(kFreshIsInterner)));
+    add_where_predicate(view, fixed_where_predicate(quote(
+                                  kParamHasFresh, {arg("PARAM", *name)})));
     return {quote(kFreshInterner), DeriveKind::ByHasInternerBound};
   }
   if (std::optional<Token> name = is_interner(param))
