@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "expansion_check.h"
-#include "lexer.h"
 #include "parser.h"
+#include "testing/expansion_check.h"
+#include "testing/lexer.h"
 #include "wire.h"
 
 namespace tolvar {

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "expansion_check.h"
-#include "lexer.h"
+#include "testing/expansion_check.h"
+#include "testing/lexer.h"
 
 namespace tolvar {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "parser.h"
 #include "printer.h"
-#include "test_support.h"
+#include "testing/test_support.h"
 #include "token_stream.h"
 #include "variant_pairs.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "printer.h"
-#include "test_support.h"
+#include "testing/test_support.h"
 
 namespace tolvar {
 namespace {

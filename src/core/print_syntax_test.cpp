@@ -2,7 +2,7 @@
 
 #include "parser.h"
 #include "printer.h"
-#include "test_support.h"
+#include "testing/test_support.h"
 
 namespace tolvar {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "printer.h"
 #include "stop.h"
-#include "test_support.h"
+#include "testing/test_support.h"
 #include "token_stream.h"
 
 namespace tolvar {

@@ -1,4 +1,4 @@
-#include "token_gen.h"
+#include "testing/token_gen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "lexer.h"
+#include "testing/lexer.h"
 #include "wire.h"
 
 namespace tolvar {

@@ -2,7 +2,7 @@
 // testdata/.
 #include <gtest/gtest.h>
 
-#include "golden.h"
+#include "testing/golden.h"
 
 namespace tolvar {
 namespace {

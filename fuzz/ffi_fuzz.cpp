@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "expansion_check.h"
-#include "token_gen.h"
+#include "testing/expansion_check.h"
+#include "testing/token_gen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host_records.h"
+#include "testing/host_records.h"
 
 namespace tolvar {
 

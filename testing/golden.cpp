@@ -1,4 +1,4 @@
-#include "golden.h"
+#include "testing/golden.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 #include "derives.h"
 #include "entry.h"
-#include "lexer.h"
 #include "printer.h"
 #include "stop.h"
+#include "testing/lexer.h"
 
 namespace tolvar {
 namespace {

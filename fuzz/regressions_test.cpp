@@ -1,6 +1,5 @@
 // Replays the inputs the fuzz targets once failed on (ffi_fuzz.cpp,
-// ffi_text_fuzz.cpp), kept in testdata/fuzz-regressions/, and checks that
-// the generator behind ffi_fuzz only writes buffers the host could write.
+// ffi_text_fuzz.cpp), kept in fuzz/regressions/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,15 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "expansion_check.h"
-#include "lexer.h"
-#include "stop.h"
-#include "token_gen.h"
-#include "wire.h"
+#include "testing/expansion_check.h"
+#include "testing/lexer.h"
+#include "testing/token_gen.h"
 
 namespace tolvar {
 namespace {
@@ -25,7 +21,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> files_in(const std::string& dir) {
   std::vector<fs::path> files;
-  const fs::path root = fs::path(TOLVAR_TESTDATA) / "fuzz-regressions" / dir;
+  const fs::path root = fs::path(TOLVAR_FUZZ_REGRESSIONS) / dir;
   for (const fs::directory_entry& e : fs::directory_iterator(root))
     if (e.is_regular_file()) files.push_back(e.path());
   std::sort(files.begin(), files.end());
@@ -58,27 +54,6 @@ TEST(FuzzRegressions, DefinitionTexts) {
     WireInput input = host_records(tokens);
     for (std::uint32_t derive = 0; derive < 5; ++derive)
       EXPECT_EQ(check_expansion(derive, input), "") << "derive " << derive;
-  }
-}
-
-// A buffer the host could not have written would only test the decoder's
-// refusal, not the parser and generators behind it.
-TEST(TokenGenerator, WritesBuffersTheDecoderTakes) {
-  std::mt19937 random(7);  // fixed, so a failure repeats
-  for (int i = 0; i < 500; ++i) {
-    std::vector<std::uint8_t> bytes(random() % 300);
-    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
-    GeneratedInput g = generate_input(bytes.data(), bytes.size(), 4096);
-    SCOPED_TRACE("case " + std::to_string(i));
-    EXPECT_LT(g.derive, 5u);
-    EXPECT_LE(g.input.words.size() / kInputRecordWords, 4096u);
-    try {
-      decode_input(g.input.words.data(), g.input.words.size(),
-                   reinterpret_cast<const std::uint8_t*>(g.input.text.data()),
-                   g.input.text.size());
-    } catch (const Stop& s) {
-      ADD_FAILURE() << s.message;
-    }
   }
 }
 

@@ -1,4 +1,4 @@
-#include "expansion_check.h"
+#include "testing/expansion_check.h"
 
 #include <string_view>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "expansion_check.h"
-#include "lexer.h"
+#include "testing/expansion_check.h"
+#include "testing/lexer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

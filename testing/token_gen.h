@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "expansion_check.h"
+#include "testing/expansion_check.h"
 
 namespace tolvar {
 

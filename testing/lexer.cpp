@@ -1,4 +1,4 @@
-#include "lexer.h"
+#include "testing/lexer.h"
 
 #include <cctype>
 #include <vector>

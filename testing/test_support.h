@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "lexer.h"
+#include "testing/lexer.h"
 #include "token.h"
 
 namespace tolvar {

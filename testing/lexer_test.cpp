@@ -1,7 +1,7 @@
-#include "lexer.h"
+#include "testing/lexer.h"
 
 #include "printer.h"
-#include "test_support.h"
+#include "testing/test_support.h"
 
 namespace tolvar {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host_records.h"
-#include "lexer.h"
+#include "testing/host_records.h"
+#include "testing/lexer.h"
 #include "wire.h"
 
 namespace {
