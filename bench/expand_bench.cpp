@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "host/wire.h"
 #include "testing/host_records.h"
 #include "testing/lexer.h"
-#include "wire.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "unicode.h"
-#include "wire.h"
+#include "host/wire.h"
+#include "tokens/unicode.h"
 
 namespace tolvar {
 namespace {

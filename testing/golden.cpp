@@ -7,11 +7,11 @@
 #include <sstream>
 #include <vector>
 
-#include "derives.h"
-#include "entry.h"
-#include "printer.h"
-#include "stop.h"
+#include "derive/derives.h"
+#include "derive/entry.h"
 #include "testing/lexer.h"
+#include "tokens/printer.h"
+#include "tokens/stop.h"
 
 namespace tolvar {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "token.h"
-#include "wire.h"
+#include "host/wire.h"
+#include "tokens/token.h"
 
 namespace tolvar {
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <vector>
 
-#include "token_stream.h"
-#include "unicode.h"
+#include "tokens/token_stream.h"
+#include "tokens/unicode.h"
 
 namespace tolvar {
 namespace {

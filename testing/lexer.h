@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "token.h"
+#include "tokens/token.h"
 
 namespace tolvar {
 

@@ -1,7 +1,7 @@
 #include "testing/lexer.h"
 
-#include "printer.h"
 #include "testing/test_support.h"
+#include "tokens/printer.h"
 
 namespace tolvar {
 namespace {

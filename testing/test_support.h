@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "testing/lexer.h"
-#include "token.h"
+#include "tokens/token.h"
 
 namespace tolvar {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/wire.h"
 #include "testing/lexer.h"
-#include "wire.h"
 
 namespace tolvar {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "stop.h"
-#include "wire.h"
+#include "host/wire.h"
+#include "tokens/stop.h"
 
 namespace tolvar {
 namespace {
