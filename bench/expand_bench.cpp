@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ffi.h"
 #include "host/wire.h"
 #include "testing/host_records.h"
 #include "testing/lexer.h"

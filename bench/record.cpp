@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ffi.h"
 #include "host/wire.h"
 #include "testing/host_records.h"
 #include "testing/lexer.h"

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "host/ffi.h"
 #include "host/wire.h"
 #include "tokens/unicode.h"
 

@@ -1,5 +1,7 @@
 // The C entry. Nothing may unwind past it into the host, so every exception
 // ends here as a stop whose message the host reports.
+#include "host/ffi.h"
+
 #include <exception>
 #include <new>
 #include <string>

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "host/wire.h"
-#include "syntax/parser.h"
+#include "syntax/limits.h"
 #include "testing/expansion_check.h"
 #include "testing/lexer.h"
 

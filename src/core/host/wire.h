@@ -1,4 +1,4 @@
-// The buffers exchanged with the Rust host, and the one C function it calls.
+// The buffers exchanged with the Rust host through the C entry (ffi.h).
 //
 // Input: 3 words per record, word0 = kind | detail << 8 | ch << 16, words 1
 // and 2 the offset and length of an Ident's or Literal's text in the blob.
@@ -53,20 +53,3 @@ struct EncodedOutput {
 EncodedOutput encode_output(const TokenStream& out, const TokenStream& input);
 
 }  // namespace tolvar
-
-extern "C" {
-
-typedef void (*tolvar_sink)(void* ctx, const std::uint32_t* words,
-                            std::size_t nwords, const std::uint8_t* text,
-                            std::size_t ntext);
-
-// Expands derive `derive` (0 HasInterner, 1 Visit, 2 SuperVisit, 3 Fold,
-// 4 Zip) over the input records. Returns 0 after handing the output records
-// to `sink`, or 1 after handing it a stop's message (words null, nwords 0).
-// The sink is called exactly once either way.
-std::uint32_t tolvar_derive_expand(std::uint32_t derive,
-                                   const std::uint32_t* words,
-                                   std::size_t nwords, const std::uint8_t* text,
-                                   std::size_t ntext, tolvar_sink sink,
-                                   void* ctx);
-}

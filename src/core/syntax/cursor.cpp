@@ -1,7 +1,5 @@
 #include "syntax/cursor.h"
 
-#include "syntax/parser.h"
-
 namespace tolvar {
 namespace {
 

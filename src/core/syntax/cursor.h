@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/limits.h"
 #include "syntax/parse_error.h"
 #include "tokens/token.h"
 

@@ -4,15 +4,12 @@
 
 #include <optional>
 
+#include "syntax/limits.h"
 #include "syntax/parse_error.h"
 #include "syntax/syntax.h"
 #include "tokens/token.h"
 
 namespace tolvar {
-
-// How deep groups, types, generic lists and bounds may nest before the
-// parser refuses the input instead of risking the host's stack.
-inline constexpr int kMaxNesting = 256;
 
 std::optional<ParseError> parse_derive_input(const TokenStream& tokens,
                                              DeriveInput& out);
