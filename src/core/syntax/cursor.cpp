@@ -20,6 +20,76 @@ SpanId span_of(const Parser& p, const Token* t) {
   return t != nullptr ? t->span : p.end_span;
 }
 
+// Spans the trial of an undelimited group: what the parse state was before
+// it, to put back what the trial must not leave behind.
+class Trial {
+ public:
+  Trial(const Parser& outer, std::size_t open);
+  ~Trial();
+  Trial(const Trial&) = delete;
+  Trial& operator=(const Trial&) = delete;
+  // After the trial with `sub` failed, not fatally: whether the invariant of
+  // try_whole_group holds.
+  bool reads_the_same(const Parser& sub);
+  // The trial's error, as reading through would leave it.
+  void keep_error(const Parser& sub);
+  // The error as it was before the trial.
+  void forget_error();
+
+ private:
+  ParseState& state_;
+  std::size_t open_, outer_end_;
+  SpanId outer_end_span_;
+  ParseError saved_error_;
+  std::size_t saved_error_end_;
+  std::size_t saved_seen_;
+};
+
+Trial::Trial(const Parser& outer, std::size_t open)
+    : state_(*outer.state),
+      open_(open),
+      outer_end_(outer.end),
+      outer_end_span_(outer.end_span),
+      saved_error_(state_.error),
+      saved_error_end_(state_.error_end),
+      saved_seen_(state_.end_seen) {
+  state_.end_seen = 0;
+}
+
+Trial::~Trial() {
+  if (saved_seen_ > state_.end_seen) state_.end_seen = saved_seen_;
+}
+
+bool Trial::reads_the_same(const Parser& sub) {
+  // A group at the start is read through as well.
+  const std::size_t first = open_ + 1;
+  if (first < sub.end && is_open(state_.tokens[first], Delimiter::None)) {
+    const std::vector<std::uint8_t>& seen = state_.read_through;
+    if (first >= seen.size() || seen[first] == 0) return false;
+  }
+  if (state_.end_seen < sub.end) return true;
+  // Run into the group's end: the longer range looks the same only if it
+  // has nothing but closing markers after it.
+  for (std::size_t i = sub.end; i < outer_end_; ++i) {
+    const Token& t = state_.tokens[i];
+    if (t.kind != TokenKind::Close || t.delimiter != Delimiter::None)
+      return false;
+  }
+  state_.end_seen = outer_end_;
+  return true;
+}
+
+void Trial::keep_error(const Parser& sub) {
+  if (state_.error_end != sub.end) return;
+  state_.error.start = state_.error.end = outer_end_span_;
+  state_.error_end = outer_end_;
+}
+
+void Trial::forget_error() {
+  state_.error = saved_error_;
+  state_.error_end = saved_error_end_;
+}
+
 }  // namespace
 
 Parser top_parser(ParseState& state, const TokenStream& tokens) {
@@ -60,12 +130,15 @@ Token bump(Parser& p) {
 
 bool at_end(const Parser& p) { return peek(p) == nullptr; }
 
-bool at_whole_group(Parser& p) {
-  // Closing markers belong to groups already entered; step out of them.
+bool step_out_of_groups(Parser& p) {
   while (p.pos < p.end && p.state->tokens[p.pos].kind == TokenKind::Close &&
          p.state->tokens[p.pos].delimiter == Delimiter::None)
     ++p.pos;
-  if (reached_end(p, p.pos)) return false;
+  return !reached_end(p, p.pos);
+}
+
+bool at_whole_group(Parser& p) {
+  if (!step_out_of_groups(p)) return false;
   const Token& t = p.state->tokens[p.pos];
   if (!(t.kind == TokenKind::Open && t.delimiter == Delimiter::None))
     return false;
@@ -79,55 +152,35 @@ bool reached_end(const Parser& p, std::size_t i) {
   return true;
 }
 
-GroupTrial::GroupTrial(const Parser& outer, std::size_t open)
-    : state_(*outer.state),
-      open_(open),
-      outer_end_(outer.end),
-      outer_end_span_(outer.end_span),
-      saved_error_(state_.error),
-      saved_error_end_(state_.error_end),
-      saved_seen_(state_.end_seen) {
-  state_.end_seen = 0;
-}
-
-GroupTrial::~GroupTrial() {
-  if (saved_seen_ > state_.end_seen) state_.end_seen = saved_seen_;
-}
-
-bool GroupTrial::reads_the_same(const Parser& sub) {
-  // A group at the start is read through as well.
-  const std::size_t first = open_ + 1;
-  if (first < sub.end && is_open(state_.tokens[first], Delimiter::None)) {
-    const std::vector<std::uint8_t>& seen = state_.read_through;
-    if (first >= seen.size() || seen[first] == 0) return false;
-  }
-  if (state_.end_seen < sub.end) return true;
-  // Run into the group's end: the longer range looks the same only if it
-  // has nothing but closing markers after it.
-  for (std::size_t i = sub.end; i < outer_end_; ++i) {
-    const Token& t = state_.tokens[i];
-    if (t.kind != TokenKind::Close || t.delimiter != Delimiter::None)
-      return false;
-  }
-  state_.end_seen = outer_end_;
-  return true;
-}
-
-void GroupTrial::keep_error(const Parser& sub) {
-  if (state_.error_end != sub.end) return;
-  state_.error.start = state_.error.end = outer_end_span_;
-  state_.error_end = outer_end_;
-}
-
-void GroupTrial::forget_error() {
-  state_.error = saved_error_;
-  state_.error_end = saved_error_end_;
-}
-
 void read_through(Parser& p, std::size_t open) {
   std::vector<std::uint8_t>& seen = p.state->read_through;
   if (seen.size() < p.state->size) seen.resize(p.state->size, 0);
   seen[open] = 1;
+}
+
+TrialOutcome try_whole_group(Parser& p, const Callback<bool(Parser&)>& rule,
+                             bool same_rule) {
+  const std::size_t open = p.pos;
+  Parser sub = group_parser(p, open);
+  Trial trial(p, open);
+  bool parsed = rule(sub);
+  if (parsed && expect_end(sub)) {
+    p.pos = tree_end(p.state->tokens, open);
+    return TrialOutcome::Whole;
+  }
+  if (p.state->fatal) return TrialOutcome::Failed;
+  read_through(p, open);
+  if (same_rule && trial.reads_the_same(sub)) {
+    if (!parsed) {
+      trial.keep_error(sub);
+      return TrialOutcome::Failed;
+    }
+    trial.forget_error();
+    p.pos = sub.pos;
+    return TrialOutcome::AsTried;
+  }
+  trial.forget_error();
+  return TrialOutcome::ReadThrough;
 }
 
 bool peek_punct(Parser& p, char c) {

@@ -9,6 +9,7 @@
 
 #include "syntax/limits.h"
 #include "syntax/parse_error.h"
+#include "tokens/callback.h"
 #include "tokens/token.h"
 
 namespace tolvar {
@@ -25,8 +26,8 @@ struct ParseState {
   // node; they are read through from then on, so no group is tried twice.
   std::vector<std::uint8_t> read_through;
   // The end of the range `error` is at the end of, if it is (else 0), and
-  // the furthest range end a rule has run into since the current
-  // GroupTrial began.
+  // the furthest range end a rule has run into since the innermost trial
+  // of a group began.
   std::size_t error_end = 0;
   std::size_t end_seen = 0;
 };
@@ -53,6 +54,10 @@ const Token* peek_at(const Parser& p, std::size_t k);
 Token bump(Parser& p);
 bool at_end(const Parser& p);
 
+// Moves past closing markers, which belong to groups already entered;
+// false when the range ends there.
+bool step_out_of_groups(Parser& p);
+
 // Whether the next token tree is an undelimited group that may still be
 // taken whole; if so its Open token is at `p.pos`.
 bool at_whole_group(Parser& p);
@@ -62,35 +67,38 @@ void read_through(Parser& p, std::size_t open);
 // notes that it ran into it.
 bool reached_end(const Parser& p, std::size_t i);
 
-// Spans the trial of an undelimited group taken whole. When the trial
-// fails, reading through the group instead may read just what the trial
-// read: the same tokens meet the same rules in a longer range, provided the
-// caller reads them by the rule the trial used, the trial took no group at
-// its start whole, and it ran into its end only where the longer range has
-// nothing more either. Then the trial's outcome is taken as it is. Without
-// this, groups nested at one place would each read their content again, as
-// deep as the nesting limit.
-class GroupTrial {
- public:
-  GroupTrial(const Parser& outer, std::size_t open);
-  ~GroupTrial();
-  GroupTrial(const GroupTrial&) = delete;
-  GroupTrial& operator=(const GroupTrial&) = delete;
-  // After the trial with `sub` failed, not fatally.
-  bool reads_the_same(const Parser& sub);
-  // The trial's error, as reading through would leave it.
-  void keep_error(const Parser& sub);
-  // The error as it was before the trial.
-  void forget_error();
-
- private:
-  ParseState& state_;
-  std::size_t open_, outer_end_;
-  SpanId outer_end_span_;
-  ParseError saved_error_;
-  std::size_t saved_error_end_;
-  std::size_t saved_seen_;
+enum class TrialOutcome : std::uint8_t {
+  Whole,        // the group holds one whole node: the rule's; `p` is past it
+  AsTried,      // reading through reads what the trial read: the rule's
+                // node stands, `p` is where the trial stopped
+  Failed,       // the trial's error stands, or the parse hit a fatal one
+  ReadThrough,  // read on from `p` as if the group were not there
 };
+
+// Tries `rule` on the content of the undelimited group at `p.pos` (where
+// at_whole_group found one) to take the group as one whole node. Unless it
+// is Whole, the group is read through from then on.
+//
+// Invariant: when the trial fails, reading through the group with the
+// trial's rule reads exactly the tokens the trial read and ends the same
+// way, as long as the trial took no group at its start whole and ran into
+// the group's end only where the outer range holds nothing more than
+// closing markers there. Then the outcome is AsTried (or Failed, with the
+// trial's error) instead of a second reading. `same_rule` says that the
+// caller reads through by the trial's rule; without it a failed trial is
+// always ReadThrough.
+//
+// Example: in `Pair < « T , U , V » >` the group tried as one type reads
+// `T` and fails at the first `,`. Read through instead, the type rule would
+// read the same `T` and stop at the same `,`; so the outcome is AsTried,
+// with `p` at that `,`, where the generic arguments go on. In
+// `Pair < « T , U » , V >` the trial, looking two tokens past the `,` for a
+// `::`, runs into the group's end, and the outer range holds `, V >` after
+// it: there the outcome is ReadThrough. Without AsTried, groups nested at
+// one place would each read their content again, as deep as the nesting
+// limit.
+TrialOutcome try_whole_group(Parser& p, const Callback<bool(Parser&)>& rule,
+                             bool same_rule);
 
 bool peek_punct(Parser& p, char c);
 // `::`, `->`, `=>`, `..`: marks joined in this order.

@@ -8,10 +8,7 @@ namespace {
 // The tokens of an undelimited group (an expression a macro substituted),
 // taken whole; false when the next tree is no such group.
 bool take_whole_group(Parser& p, Tokens& out) {
-  while (p.pos < p.end && p.state->tokens[p.pos].kind == TokenKind::Close &&
-         p.state->tokens[p.pos].delimiter == Delimiter::None)
-    ++p.pos;
-  if (reached_end(p, p.pos) ||
+  if (!step_out_of_groups(p) ||
       !is_open(p.state->tokens[p.pos], Delimiter::None))
     return false;
   push_tree(out, p);

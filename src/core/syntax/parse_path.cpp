@@ -119,35 +119,27 @@ bool parse_path(Parser& p, Path& out, PathStyle style) {
   if (at_whole_group(p)) {
     Nesting nesting(p);
     if (too_deep(p)) return false;
-    // A path that a macro substituted: keep its group when it holds exactly
-    // one path, else read through it.
-    std::size_t open = p.pos;
-    Parser sub = group_parser(p, open);
+    // A path that a macro substituted keeps its group when the group holds
+    // exactly one path.
+    const std::size_t open = p.pos;
     Path inner;
-    GroupTrial trial(p, open);
-    bool parsed = parse_path(sub, inner, style);
-    if (parsed && expect_end(sub)) {
-      inner.group_opens.insert(inner.group_opens.begin(),
-                               p.state->tokens[open]);
-      inner.group_closes.push_back(
-          p.state->tokens[open + p.state->tokens[open].skip]);
-      out = std::move(inner);
-      p.pos = tree_end(p.state->tokens, open);
-      return true;
-    }
-    if (p.state->fatal) return false;
-    read_through(p, open);
-    if (trial.reads_the_same(sub)) {
-      if (!parsed) {
-        trial.keep_error(sub);
+    auto rule = [&](Parser& sub) { return parse_path(sub, inner, style); };
+    switch (try_whole_group(p, rule, true)) {
+      case TrialOutcome::Whole:
+        inner.group_opens.insert(inner.group_opens.begin(),
+                                 p.state->tokens[open]);
+        inner.group_closes.push_back(
+            p.state->tokens[open + p.state->tokens[open].skip]);
+        out = std::move(inner);
+        return true;
+      case TrialOutcome::AsTried:
+        out = std::move(inner);
+        return true;
+      case TrialOutcome::Failed:
         return false;
-      }
-      trial.forget_error();
-      out = std::move(inner);
-      p.pos = sub.pos;
-      return true;
+      case TrialOutcome::ReadThrough:
+        break;
     }
-    trial.forget_error();
   }
   if (peek_op(p, "::")) take_op(p, "::", out.leading_colons);
   while (true) {

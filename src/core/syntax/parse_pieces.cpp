@@ -15,10 +15,7 @@ void push_path(Tokens& out, Path path) {
 }
 
 void push_tree(Tokens& out, Parser& p) {
-  while (p.pos < p.end && p.state->tokens[p.pos].kind == TokenKind::Close &&
-         p.state->tokens[p.pos].delimiter == Delimiter::None)
-    ++p.pos;
-  if (reached_end(p, p.pos)) return;
+  if (!step_out_of_groups(p)) return;
   std::size_t end = tree_end(p.state->tokens, p.pos);
   for (std::size_t i = p.pos; i < end; ++i) push_token(out, p.state->tokens[i]);
   p.pos = end;

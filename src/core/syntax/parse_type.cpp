@@ -1,4 +1,7 @@
 // Types, kept as their tokens with every path a node of its own.
+#include <iterator>
+#include <utility>
+
 #include "syntax/parse_rules.h"
 
 namespace tolvar {
@@ -6,6 +9,12 @@ namespace {
 
 const Token& close_of(const Parser& p, std::size_t open) {
   return p.state->tokens[open + p.state->tokens[open].skip];
+}
+
+void append_pieces(Tokens& out, Tokens&& more) {
+  out.pieces.insert(out.pieces.end(),
+                    std::make_move_iterator(more.pieces.begin()),
+                    std::make_move_iterator(more.pieces.end()));
 }
 
 // `+ Bound + …` after the first bound of a trait object.
@@ -255,38 +264,26 @@ bool parse_type(Parser& p, Tokens& out, bool allow_plus) {
   if (too_deep(p)) return false;
   if (at_whole_group(p)) {
     // A type that a macro substituted stays in its group, which keeps
-    // `&$t` meaning what it meant when `$t` is `dyn A + B`.
-    std::size_t open = p.pos;
-    Parser sub = group_parser(p, open);
+    // `&$t` meaning what it meant when `$t` is `dyn A + B`. The trial reads
+    // a type that may go on with `+`; read through, so does the type only
+    // when `allow_plus` says so.
+    const std::size_t open = p.pos;
     Tokens inner;
-    GroupTrial trial(p, open);
-    bool parsed = parse_type(sub, inner, true);
-    if (parsed && expect_end(sub)) {
-      push_token(out, p.state->tokens[open]);
-      out.pieces.insert(out.pieces.end(),
-                        std::make_move_iterator(inner.pieces.begin()),
-                        std::make_move_iterator(inner.pieces.end()));
-      push_token(out, close_of(p, open));
-      p.pos = tree_end(p.state->tokens, open);
-      return allow_plus ? parse_more_bounds(p, out) : true;
-    }
-    if (p.state->fatal) return false;
-    read_through(p, open);
-    // The trial read a type that may go on with `+`; read through, so does
-    // the type only when `allow_plus` says so.
-    if (allow_plus && trial.reads_the_same(sub)) {
-      if (!parsed) {
-        trial.keep_error(sub);
+    auto rule = [&](Parser& sub) { return parse_type(sub, inner, true); };
+    switch (try_whole_group(p, rule, allow_plus)) {
+      case TrialOutcome::Whole:
+        push_token(out, p.state->tokens[open]);
+        append_pieces(out, std::move(inner));
+        push_token(out, close_of(p, open));
+        return allow_plus ? parse_more_bounds(p, out) : true;
+      case TrialOutcome::AsTried:
+        append_pieces(out, std::move(inner));
+        return true;
+      case TrialOutcome::Failed:
         return false;
-      }
-      trial.forget_error();
-      out.pieces.insert(out.pieces.end(),
-                        std::make_move_iterator(inner.pieces.begin()),
-                        std::make_move_iterator(inner.pieces.end()));
-      p.pos = sub.pos;
-      return true;
+      case TrialOutcome::ReadThrough:
+        break;
     }
-    trial.forget_error();
   }
   return parse_type_inner(p, out, allow_plus);
 }
