@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "derive/derives.h"
 #include "host/ffi.h"
 #include "host/wire.h"
 #include "testing/host_records.h"
@@ -69,9 +70,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 
 namespace {
 
-enum Derive : std::uint32_t { HasInterner, Visit, SuperVisit, Fold, Zip };
-const char* const kDeriveNames[] = {"HasInterner", "Visit", "SuperVisit",
-                                    "Fold", "Zip"};
+using tolvar::Derive;
 
 // The field types cycle through these, so every shape mixes containers.
 const char* const kFieldTypes[] = {
@@ -164,7 +163,8 @@ void sink(void* ctx, const std::uint32_t* words, std::size_t nwords,
 Sizes expand(Derive derive, const Input& in) {
   Sizes sizes;
   tolvar_derive_expand(
-      derive, in.records.words.data(), in.records.words.size(),
+      static_cast<std::uint32_t>(derive), in.records.words.data(),
+      in.records.words.size(),
       reinterpret_cast<const std::uint8_t*>(in.records.text.data()),
       in.records.text.size(), sink, &sizes);
   return sizes;
@@ -229,17 +229,17 @@ std::size_t peak_of(Derive derive, const Input& in) {
 void register_all(const std::vector<Shape>& shapes) {
   for (const Shape& s : shapes) {
     if (s.name.rfind("fields:", 0) != 0) continue;
-    std::size_t bytes = peak_of(Visit, s.input);
+    std::size_t bytes = peak_of(Derive::Visit, s.input);
     std::size_t fields = s.fields;
     benchmark::RegisterBenchmark(("touch/" + s.name).c_str(),
                                  [bytes, fields](benchmark::State& state) {
                                    touch(state, bytes, fields);
                                  });
   }
-  for (std::uint32_t d = 0; d < 5; ++d) {
-    auto derive = static_cast<Derive>(d);
+  for (Derive derive : tolvar::kDerives) {
     for (const Shape& s : shapes) {
-      std::string name = std::string(kDeriveNames[d]) + "/" + s.name;
+      std::string name =
+          std::string(tolvar::derive_name(derive)) + "/" + s.name;
       const Shape* shape = &s;
       benchmark::RegisterBenchmark(
           name.c_str(), [derive, shape](benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "testing/expansion_check.h"
 #include "testing/token_gen.h"
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   tolvar::GeneratedInput g = tolvar::generate_input(data, size);
   std::string problem = tolvar::check_expansion(g.derive, g.input);
   if (!problem.empty()) {
-    std::fprintf(stderr, "derive %u: %s\n", g.derive, problem.c_str());
+    std::string_view name = tolvar::derive_name(g.derive);
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()),
+                 name.data(), problem.c_str());
     std::abort();
   }
   return 0;

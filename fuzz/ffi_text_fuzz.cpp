@@ -18,10 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::string error;
   if (!tolvar::lex(source, tokens, error)) return 0;
   tolvar::WireInput input = tolvar::host_records(tokens);
-  for (std::uint32_t derive = 0; derive < 5; ++derive) {
+  for (tolvar::Derive derive : tolvar::kDerives) {
     std::string problem = tolvar::check_expansion(derive, input);
     if (!problem.empty()) {
-      std::fprintf(stderr, "derive %u: %s\n", derive, problem.c_str());
+      std::string_view name = tolvar::derive_name(derive);
+      std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()),
+                   name.data(), problem.c_str());
       std::abort();
     }
   }

@@ -52,8 +52,8 @@ TEST(FuzzRegressions, DefinitionTexts) {
     std::string error;
     ASSERT_TRUE(lex(source, tokens, error)) << error;
     WireInput input = host_records(tokens);
-    for (std::uint32_t derive = 0; derive < 5; ++derive)
-      EXPECT_EQ(check_expansion(derive, input), "") << "derive " << derive;
+    for (Derive derive : kDerives)
+      EXPECT_EQ(check_expansion(derive, input), "") << derive_name(derive);
   }
 }
 

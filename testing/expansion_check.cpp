@@ -4,6 +4,7 @@
 
 #include "host/ffi.h"
 #include "host/wire.h"
+#include "tokens/punctuation.h"
 #include "tokens/unicode.h"
 
 namespace tolvar {
@@ -46,6 +47,9 @@ bool is_identifier(std::string_view s) {
   }
   return true;
 }
+
+constexpr std::uint32_t kMaxDelimiter =
+    static_cast<std::uint32_t>(Delimiter::None);
 
 bool is_leaf_kind(std::uint32_t kind) {
   return kind == static_cast<std::uint32_t>(WireKind::Ident) ||
@@ -127,14 +131,14 @@ std::string check_output(const WireInput& input, const Answer& a) {
       }
       case WireKind::Punct:
         if (detail > 1) return at(i, "unknown spacing");
-        if (!is_wire_punct(ch)) return at(i, "not a punctuation character");
+        if (!is_punctuation(ch)) return at(i, "not a punctuation character");
         break;
       case WireKind::Open:
-        if (detail > 3 || ch != 0) return at(i, "bad group record");
+        if (detail > kMaxDelimiter || ch != 0) return at(i, "bad group record");
         open.push_back(detail);
         break;
       case WireKind::Close:
-        if (detail > 3 || ch != 0) return at(i, "bad group record");
+        if (detail > kMaxDelimiter || ch != 0) return at(i, "bad group record");
         if (open.empty()) return at(i, "a group closes that was never opened");
         if (open.back() != detail)
           return at(i, "a group closes with another delimiter");
@@ -155,10 +159,11 @@ std::string check_output(const WireInput& input, const Answer& a) {
 
 }  // namespace
 
-Answer call_entry(std::uint32_t derive, const WireInput& input) {
+Answer call_entry(Derive derive, const WireInput& input) {
   Answer answer;
   answer.status = tolvar_derive_expand(
-      derive, input.words.data(), input.words.size(),
+      static_cast<std::uint32_t>(derive), input.words.data(),
+      input.words.size(),
       reinterpret_cast<const std::uint8_t*>(input.text.data()),
       input.text.size(), sink, &answer);
   return answer;
@@ -177,7 +182,7 @@ std::string check_answer(const WireInput& input, const Answer& a) {
   return check_output(input, a);
 }
 
-std::string check_expansion(std::uint32_t derive, const WireInput& input) {
+std::string check_expansion(Derive derive, const WireInput& input) {
   return check_answer(input, call_entry(derive, input));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "derive/derives.h"
 #include "testing/host_records.h"
 
 namespace tolvar {
@@ -26,12 +27,14 @@ struct Answer {
   std::string text;
 };
 
-Answer call_entry(std::uint32_t derive, const WireInput& input);
+// Any number may be passed as a derive: the entry refuses one it does not
+// know with a stop.
+Answer call_entry(Derive derive, const WireInput& input);
 
 // Empty when `answer` is a valid reply to `input`, else what is wrong.
 std::string check_answer(const WireInput& input, const Answer& answer);
 
 // call_entry then check_answer.
-std::string check_expansion(std::uint32_t derive, const WireInput& input);
+std::string check_expansion(Derive derive, const WireInput& input);
 
 }  // namespace tolvar

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -25,15 +26,6 @@ struct Case {
   bool has_spans = false;
   int line = 0;
 };
-
-Generator generator_named(const std::string& name) {
-  if (name == "HasInterner") return derive_has_interner;
-  if (name == "Visit") return derive_visit;
-  if (name == "SuperVisit") return derive_super_visit;
-  if (name == "Fold") return derive_fold;
-  if (name == "Zip") return derive_zip;
-  return nullptr;
-}
 
 std::vector<Case> read_cases(const std::string& path) {
   std::ifstream in(path);
@@ -73,14 +65,14 @@ void expand(const Case& c, std::string& output, std::string& spans) {
     output = "lex error: " + error;
     return;
   }
-  Generator generate = generator_named(c.derive);
-  if (generate == nullptr) {
+  std::optional<Derive> derive = derive_named(c.derive);
+  if (!derive) {
     output = "unknown derive: " + c.derive;
     return;
   }
   Arena arena;
   try {
-    TokenStream out = run_derive(input, generate, arena);
+    TokenStream out = run_derive(input, generator_of(*derive), arena);
     output = to_text(out);
     spans = to_text_with_spans(out);
   } catch (const Stop& s) {

@@ -28,9 +28,7 @@ inline HostRecords host_records(const TokenStream& tokens) {
         offset = static_cast<std::uint32_t>(r.text.size());
         length = static_cast<std::uint32_t>(t.text.size());
         r.text.append(t.text);
-        head = wire_head(
-            t.kind == TokenKind::Ident ? WireKind::Ident : WireKind::Literal, 0,
-            0);
+        head = wire_head(wire_kind(t.kind), 0, 0);
         break;
       case TokenKind::Punct:
         head = wire_head(WireKind::Punct, static_cast<std::uint32_t>(t.spacing),
@@ -38,9 +36,8 @@ inline HostRecords host_records(const TokenStream& tokens) {
         break;
       case TokenKind::Open:
       case TokenKind::Close:
-        head = wire_head(
-            t.kind == TokenKind::Open ? WireKind::Open : WireKind::Close,
-            static_cast<std::uint32_t>(t.delimiter), 0);
+        head = wire_head(wire_kind(t.kind),
+                         static_cast<std::uint32_t>(t.delimiter), 0);
         break;
     }
     r.words.insert(r.words.end(), {head, offset, length});

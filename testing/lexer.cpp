@@ -3,18 +3,18 @@
 #include <cctype>
 #include <vector>
 
+#include "tokens/punctuation.h"
 #include "tokens/token_stream.h"
 #include "tokens/unicode.h"
 
 namespace tolvar {
 namespace {
 
-constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 constexpr std::string_view kOpenNone = "\xC2\xAB";   // «
 constexpr std::string_view kCloseNone = "\xC2\xBB";  // »
 
 bool is_punct_char(char c) {
-  return kPunctChars.find(c) != std::string_view::npos;
+  return is_punctuation(static_cast<unsigned char>(c));
 }
 
 struct Lexer {

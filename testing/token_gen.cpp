@@ -214,11 +214,8 @@ class Builder {
           punct(t.text[0], t.spacing);
           break;
         case TokenKind::Open:
-          record(wire_head(WireKind::Open,
-                           static_cast<std::uint32_t>(t.delimiter), 0));
-          break;
         case TokenKind::Close:
-          record(wire_head(WireKind::Close,
+          record(wire_head(wire_kind(t.kind),
                            static_cast<std::uint32_t>(t.delimiter), 0));
           break;
       }
@@ -360,7 +357,7 @@ GeneratedInput generate_input(const std::uint8_t* data, std::size_t size,
                               std::size_t max_records) {
   Reader r{data, size};
   GeneratedInput out;
-  out.derive = r.byte() % 5;
+  out.derive = kDerives[r.byte() % kDeriveCount];
   Builder b(max_records);
   while (!r.done()) step(r, b);
   out.input = b.take();

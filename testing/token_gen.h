@@ -13,7 +13,7 @@
 namespace tolvar {
 
 struct GeneratedInput {
-  std::uint32_t derive = 0;  // 0..4
+  Derive derive = Derive::HasInterner;
   WireInput input;
 };
 

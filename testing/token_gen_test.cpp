@@ -24,7 +24,7 @@ TEST(TokenGenerator, WritesBuffersTheDecoderTakes) {
     for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
     GeneratedInput g = generate_input(bytes.data(), bytes.size(), 4096);
     SCOPED_TRACE("case " + std::to_string(i));
-    EXPECT_LT(g.derive, 5u);
+    EXPECT_LT(static_cast<std::uint32_t>(g.derive), kDeriveCount);
     EXPECT_LE(g.input.words.size() / kInputRecordWords, 4096u);
     try {
       decode_input(g.input.words.data(), g.input.words.size(),

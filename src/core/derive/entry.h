@@ -2,13 +2,12 @@
 // run the derive's generator.
 #pragma once
 
+#include "derive/derives.h"
 #include "derive/structure.h"
 #include "tokens/arena.h"
 #include "tokens/token.h"
 
 namespace tolvar {
-
-using Generator = TokenStream (*)(StructureView view);
 
 // The emitted item, or compile-error tokens for a syntax error or a union.
 // A misuse found by the generator leaves by a Stop.

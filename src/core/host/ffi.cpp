@@ -17,12 +17,6 @@
 namespace tolvar {
 namespace {
 
-constexpr Generator kGenerators[] = {derive_has_interner, derive_visit,
-                                     derive_super_visit, derive_fold,
-                                     derive_zip};
-constexpr std::uint32_t kDeriveCount =
-    sizeof(kGenerators) / sizeof(kGenerators[0]);
-
 EncodedOutput expand(std::uint32_t derive, const std::uint32_t* words,
                      std::size_t nwords, const std::uint8_t* text,
                      std::size_t ntext) {
@@ -33,7 +27,8 @@ EncodedOutput expand(std::uint32_t derive, const std::uint32_t* words,
   TokenStream input = decode_input(words, nwords, text, ntext);
   // The arena holds texts the output views, so it outlives the encoding.
   Arena arena;
-  TokenStream out = run_derive(input, kGenerators[derive], arena);
+  TokenStream out =
+      run_derive(input, generator_of(static_cast<Derive>(derive)), arena);
   return encode_output(out, input);
 }
 

@@ -11,8 +11,8 @@ typedef void (*tolvar_sink)(void* ctx, const std::uint32_t* words,
                             std::size_t nwords, const std::uint8_t* text,
                             std::size_t ntext);
 
-// Expands derive `derive` (0 HasInterner, 1 Visit, 2 SuperVisit, 3 Fold,
-// 4 Zip) over the input records (wire.h). Returns 0 after handing the
+// Expands derive `derive`, numbered as in derive/derives.def, over the
+// input records (wire.h). Returns 0 after handing the
 // output records to `sink`, or 1 after handing it a stop's message (words
 // null, nwords 0). The sink is called exactly once either way.
 std::uint32_t tolvar_derive_expand(std::uint32_t derive,

@@ -45,8 +45,7 @@ std::string numbered(std::string_view piece, std::size_t n) {
 }
 
 // Lexes and expands `source`; the answer must be well-formed.
-Answer expand_text(std::uint32_t derive, const std::string& source,
-                   WireInput& input) {
+Answer expand_text(Derive derive, const std::string& source, WireInput& input) {
   TokenStream tokens;
   std::string error;
   EXPECT_TRUE(lex(source, tokens, error)) << error;
@@ -78,50 +77,50 @@ TEST(DeepInput, PastTheNestingLimitIsACompileErrorWhereItWasPassed) {
   // place can be counted; 0 tokens per level leaves the place unchecked.
   struct Case {
     const char* name;
-    std::uint32_t derive;
+    Derive derive;
     std::string source;
     std::size_t before, per_level;
   };
   const Case cases[] = {
-      {"parenthesized types", 3,
+      {"parenthesized types", Derive::Fold,
        attr + "struct S ( " + repeat("( ", kDeep) + "u8 " +
            repeat(") ", kDeep) + ") ;",
        10, 1},
-      {"slices", 1,
+      {"slices", Derive::Visit,
        attr + "struct S ( " + repeat("[ ", kFarPast) + "u8 " +
            repeat("] ", kFarPast) + ") ;",
        10, 1},
-      {"references", 4, attr + "struct S ( " + repeat("& ", kDeep) + "u8 ) ;",
-       10, 1},
-      {"pointers", 2,
+      {"references", Derive::Zip,
+       attr + "struct S ( " + repeat("& ", kDeep) + "u8 ) ;", 10, 1},
+      {"pointers", Derive::SuperVisit,
        attr + "struct S { f : " + repeat("* const ", kFarPast) + "u8 }", 12, 2},
-      {"undelimited groups", 3,
+      {"undelimited groups", Derive::Fold,
        attr + "struct S ( " + repeat("\xC2\xAB ", kDeep) + "u8 " +
            repeat("\xC2\xBB ", kDeep) + ") ;",
        0, 0},
-      {"generic arguments", 0,
+      {"generic arguments", Derive::HasInterner,
        "struct S < T : HasInterner > ( " + repeat("A < ", kDeep) + "T " +
            repeat("> ", kDeep) + ") ;",
        0, 0},
-      {"bindings", 3,
+      {"bindings", Derive::Fold,
        attr + "struct S ( " + repeat("A < B = ", kFarPast) + "u8 " +
            repeat("> ", kFarPast) + ") ;",
        0, 0},
-      {"qualified paths", 1,
+      {"qualified paths", Derive::Visit,
        attr + "struct S ( " + repeat("< ", kFarPast) + "T " +
            repeat("as Tr > :: X ", kFarPast) + ") ;",
        10, 1},
-      {"function pointer returns", 4,
+      {"function pointer returns", Derive::Zip,
        attr + "struct S ( " + repeat("fn ( ) -> ", kFarPast) + "u8 ) ;", 10, 5},
-      {"trait objects", 3,
+      {"trait objects", Derive::Fold,
        attr + "struct S ( " + repeat("Box < dyn Fn ( ) -> ", kFarPast) + "u8 " +
            repeat("> ", kFarPast) + ") ;",
        0, 0},
-      {"bounds on a parameter", 0,
+      {"bounds on a parameter", Derive::HasInterner,
        "struct S < T : " + repeat("A < B : ", kDeep) + "C " +
            repeat("> ", kDeep) + "> ( T ) ;",
        0, 0},
-      {"where clause", 3,
+      {"where clause", Derive::Fold,
        attr + "struct S where T : " + repeat("A < ", kFarPast) + "u8 " +
            repeat("> ", kFarPast) + "{ }",
        0, 0},
@@ -146,11 +145,11 @@ TEST(DeepInput, AnInternerTooDeepStopsLikeAnyInvalidInterner) {
   const std::string source = "# [ has_interner ( " +
                              repeat("Vec < ", kFarPast) + "X " +
                              repeat("> ", kFarPast) + ") ] struct S ;";
-  for (std::uint32_t derive = 0; derive < 5; ++derive) {
-    SCOPED_TRACE(derive);
+  for (Derive derive : kDerives) {
+    SCOPED_TRACE(derive_name(derive));
     WireInput input;
     Answer a = expand_text(derive, source, input);
-    if (derive == 0) {
+    if (derive == Derive::HasInterner) {
       EXPECT_EQ(a.status, 0u) << a.text;
       EXPECT_FALSE(is_compile_error(a)) << error_message(a);
     } else {
@@ -164,20 +163,26 @@ TEST(DeepInput, GroupsThatAreNeverParsedDoNotCount) {
   // Discriminants and attributes are stepped over as whole groups, so no
   // depth limit applies to them, and nothing in them is emitted.
   const std::string deep = repeat("( ", kDeep) + "1 " + repeat(") ", kDeep);
-  const std::string cases[] = {
-      "# [ has_interner ( X ) ] enum E { A = " + deep + ", B }",
-      "# [ has_interner ( X ) ] struct S { # [ doc " + deep + "] f : u8 }",
-      "# [ has_interner ( X ) ] # [ doc " + deep + "] struct S ;",
+  struct Case {
+    Derive derive;
+    std::string source;
   };
-  std::uint32_t derive = 0;
-  for (const std::string& source : cases) {
-    SCOPED_TRACE(source.substr(0, 40) + ", derive " + std::to_string(derive));
+  const Case cases[] = {
+      {Derive::HasInterner,
+       "# [ has_interner ( X ) ] enum E { A = " + deep + ", B }"},
+      {Derive::SuperVisit,
+       "# [ has_interner ( X ) ] struct S { # [ doc " + deep + "] f : u8 }"},
+      {Derive::Zip,
+       "# [ has_interner ( X ) ] # [ doc " + deep + "] struct S ;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source.substr(0, 40) + ", " +
+                 std::string(derive_name(c.derive)));
     WireInput input;
-    Answer a = expand_text(derive, source, input);
+    Answer a = expand_text(c.derive, c.source, input);
     EXPECT_EQ(a.status, 0u) << a.text;
     EXPECT_FALSE(is_compile_error(a)) << error_message(a);
     EXPECT_LT(a.words.size() / kOutputRecordWords, 1000u);
-    derive = (derive + 2) % 5;
   }
 }
 
@@ -188,7 +193,7 @@ TEST(DeepInput, JustBelowTheLimitExpands) {
                              repeat("( ", levels) + "u8 " +
                              repeat(") ", levels) + ") ;";
   WireInput input;
-  Answer a = expand_text(3, source, input);
+  Answer a = expand_text(Derive::Fold, source, input);
   EXPECT_EQ(a.status, 0u) << a.text;
   EXPECT_FALSE(is_compile_error(a)) << error_message(a);
 }
@@ -197,23 +202,23 @@ TEST(WideInput, HundredThousandsOfAKindExpand) {
   const std::string attr = "# [ has_interner ( X ) ] ";
   struct Case {
     const char* name;
-    std::uint32_t derive;
+    Derive derive;
     std::string source;
   };
   const Case cases[] = {
-      {"named fields", 3,
+      {"named fields", Derive::Fold,
        attr + "struct S { " + numbered("f# : Vec < u8 > , ", kWide) + "}"},
-      {"unnamed fields", 1,
+      {"unnamed fields", Derive::Visit,
        attr + "struct S ( " + repeat("u8 , ", kWide) + ") ;"},
-      {"variants", 4,
+      {"variants", Derive::Zip,
        attr + "enum E { " + numbered("V# ( u8 , T ) , ", kWide) + "}"},
-      {"generic arguments", 2,
+      {"generic arguments", Derive::SuperVisit,
        attr + "struct S ( A < " + repeat("u8 , ", kWide) + "> ) ;"},
-      {"generic parameters", 0,
+      {"generic parameters", Derive::HasInterner,
        attr + "struct S < " + numbered("'a# , ", kWide) + "> ( u8 ) ;"},
-      {"bounds", 3,
+      {"bounds", Derive::Fold,
        "struct S < T : HasInterner + " + repeat("A + ", kWide) + "> ( T ) ;"},
-      {"where predicates", 3,
+      {"where predicates", Derive::Fold,
        "struct S < T : HasInterner > ( T ) where " + repeat("T : A , ", kWide) +
            ";"},
   };

@@ -19,15 +19,17 @@ TEST(CEntry, FailuresReachTheSinkOnceAsAStop) {
                     0, 0};
   struct Case {
     const char* name;
-    std::uint32_t derive;
+    Derive derive;
     const WireInput* input;
     const char* message_start;
   };
   const Case cases[] = {
-      {"unknown derive", 5, &good, "internal error in tolvar-derive"},
-      {"far unknown derive", 0xFFFFFFFFu, &good,
+      {"unknown derive", static_cast<Derive>(kDeriveCount), &good,
        "internal error in tolvar-derive"},
-      {"malformed input", 0, &unclosed, "malformed input buffer from the host"},
+      {"far unknown derive", static_cast<Derive>(0xFFFFFFFFu), &good,
+       "internal error in tolvar-derive"},
+      {"malformed input", Derive::HasInterner, &unclosed,
+       "malformed input buffer from the host"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -44,8 +46,8 @@ TEST(CEntry, EveryDeriveAnswersExactlyOnce) {
   // Whatever each generator makes of it, the sink hears once, and a stop
   // comes without records.
   WireInput input = host_records(lexed("struct S ;"));
-  for (std::uint32_t derive = 0; derive < 5; ++derive) {
-    SCOPED_TRACE(derive);
+  for (Derive derive : kDerives) {
+    SCOPED_TRACE(derive_name(derive));
     Answer a = call_entry(derive, input);
     EXPECT_LE(a.status, 1u);
     EXPECT_EQ(a.calls, 1);

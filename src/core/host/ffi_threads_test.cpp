@@ -16,7 +16,7 @@ namespace tolvar {
 namespace {
 
 struct Request {
-  std::uint32_t derive;
+  Derive derive;
   WireInput input;
 };
 
@@ -39,7 +39,7 @@ std::vector<Request> requests() {
     TokenStream tokens;
     std::string error;
     EXPECT_TRUE(lex(source, tokens, error)) << error;
-    for (std::uint32_t derive = 0; derive < 5; ++derive)
+    for (Derive derive : kDerives)
       out.push_back(Request{derive, host_records(tokens)});
   }
   std::string deep = "# [ has_interner ( X ) ] struct S ( ";
@@ -48,7 +48,7 @@ std::vector<Request> requests() {
   TokenStream tokens;
   std::string error;
   EXPECT_TRUE(lex(deep, tokens, error)) << error;
-  out.push_back(Request{3, host_records(tokens)});
+  out.push_back(Request{Derive::Fold, host_records(tokens)});
   return out;
 }
 

@@ -5,22 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "tokens/punctuation.h"
 #include "tokens/stop.h"
 #include "tokens/token_stream.h"
 #include "tokens/unicode.h"
 
 namespace tolvar {
 namespace {
-
-// Which ASCII characters a Punct may carry, looked up in one step.
-struct PunctTable {
-  bool is[128];
-  constexpr PunctTable() : is() {
-    for (char c : std::string_view("=<>!~+-*/%^&|@.,;:#$?'"))
-      is[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr PunctTable kPunctTable;
 
 constexpr std::uint32_t kMaxDelimiter =
     static_cast<std::uint32_t>(Delimiter::None);
@@ -87,8 +78,6 @@ bool carries_text(const Token& t) {
 
 }  // namespace
 
-bool is_wire_punct(std::uint32_t ch) { return ch < 128 && kPunctTable.is[ch]; }
-
 TokenStream decode_input(const std::uint32_t* words, std::size_t nwords,
                          const std::uint8_t* text, std::size_t ntext) {
   if (nwords % kInputRecordWords != 0) {
@@ -117,12 +106,14 @@ TokenStream decode_input(const std::uint32_t* words, std::size_t nwords,
       case WireKind::Literal: {
         if (detail != 0 || ch != 0) malformed("stray bits in a leaf record");
         std::string_view s = text_slice(r, text, ntext);
-        out.push_back(kind == 0 ? make_ident(s, span) : make_literal(s, span));
+        out.push_back(kind == static_cast<std::uint32_t>(WireKind::Ident)
+                          ? make_ident(s, span)
+                          : make_literal(s, span));
         break;
       }
       case WireKind::Punct:
         if (detail > 1) malformed("unknown spacing");
-        if (!is_wire_punct(ch)) malformed("not a punctuation character");
+        if (!is_punctuation(ch)) malformed("not a punctuation character");
         if (!no_text) malformed("text on a punctuation record");
         out.push_back(make_punct(static_cast<char>(ch),
                                  static_cast<Spacing>(detail), span));
@@ -203,7 +194,7 @@ EncodedOutput encode_output(const TokenStream& out, const TokenStream& input) {
       case TokenKind::Punct: {
         std::uint32_t ch =
             t.text.size() == 1 ? static_cast<unsigned char>(t.text[0]) : 0;
-        if (!is_wire_punct(ch)) {
+        if (!is_punctuation(ch)) {
           stop(
               "internal error in tolvar-derive: a punctuation token has no "
               "valid character");
@@ -215,9 +206,8 @@ EncodedOutput encode_output(const TokenStream& out, const TokenStream& input) {
       }
       case TokenKind::Open:
       case TokenKind::Close:
-        record(wire_head(
-                   t.kind == TokenKind::Open ? WireKind::Open : WireKind::Close,
-                   static_cast<std::uint32_t>(t.delimiter), 0),
+        record(wire_head(wire_kind(t.kind),
+                         static_cast<std::uint32_t>(t.delimiter), 0),
                0, 0, t.span);
         break;
     }

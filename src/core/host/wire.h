@@ -18,23 +18,23 @@ namespace tolvar {
 inline constexpr std::size_t kInputRecordWords = 3;
 inline constexpr std::size_t kOutputRecordWords = 4;
 
+// The record kinds of token_kinds.def: those of the tokens, then those of
+// the output only.
 enum class WireKind : std::uint32_t {
-  Ident = 0,
-  Punct = 1,
-  Literal = 2,
-  Open = 3,
-  Close = 4,
-  StringValue = 5,  // output only
-  Copy = 6,         // output only: word1 = input record index
+#define TOLVAR_TOKEN_KIND(name, number) name = number,
+#define TOLVAR_OUTPUT_KIND(name, number) name = number,
+#include "tokens/token_kinds.def"
 };
+
+// A token's record kind: the table numbers both alike.
+constexpr WireKind wire_kind(TokenKind kind) {
+  return static_cast<WireKind>(kind);
+}
 
 inline constexpr std::uint32_t wire_head(WireKind kind, std::uint32_t detail,
                                          std::uint32_t ch) {
   return static_cast<std::uint32_t>(kind) | detail << 8 | ch << 16;
 }
-
-// The punctuation characters a Punct may carry.
-bool is_wire_punct(std::uint32_t ch);
 
 // The input records as tokens: texts view the caller's blob, span ids are
 // record indices and Open.skip is filled in. A buffer that is not exactly

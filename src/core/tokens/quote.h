@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "tokens/callback.h"
+#include "tokens/punctuation.h"
 #include "tokens/token.h"
 
 namespace tolvar {
@@ -77,9 +78,9 @@ namespace quote_lexing {
 
 inline constexpr std::size_t kMaxDepth = 32;
 
+// Any punctuation but `$`, which starts a placeholder.
 constexpr bool is_mark(char c) {
-  return std::string_view("=<>!~+-*/%^&|@.,;:#?'").find(c) !=
-         std::string_view::npos;
+  return c != '$' && is_punctuation(static_cast<unsigned char>(c));
 }
 constexpr bool is_word(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||

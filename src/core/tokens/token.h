@@ -13,8 +13,14 @@ namespace tolvar {
 using SpanId = std::uint32_t;
 inline constexpr SpanId kCallSite = 0xFFFFFFFFu;
 
-enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Open, Close };
-enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
+enum class TokenKind : std::uint8_t {
+#define TOLVAR_TOKEN_KIND(name, number) name = number,
+#include "tokens/token_kinds.def"
+};
+enum class Delimiter : std::uint8_t {
+#define TOLVAR_DELIMITER(name, number) name = number,
+#include "tokens/delimiters.def"
+};
 enum class Spacing : std::uint8_t { Alone, Joint };
 // A literal is either source text (as written) or a string value that the
 // host escapes itself when it builds the literal.
