@@ -5,6 +5,9 @@
 //!
 //! The core is always built optimised: a debug build of the macros would
 //! otherwise slow down every crate that derives with them.
+//!
+//! It also writes the tables the core and the bridge share, from the core's
+//! `.def` files, for the bridge to include (build_tables.rs).
 
 use std::env;
 use std::ffi::{OsStr, OsString};
@@ -13,6 +16,8 @@ use std::path::{Path, PathBuf};
 use std::process::{Command, Output};
 use std::sync::atomic::{AtomicUsize, Ordering};
 use std::thread;
+
+mod build_tables;
 
 /// Optimised, but GCC inlines only small functions and those marked inline:
 /// that takes a tenth off the C++ part of a cold build for a few per cent of
@@ -32,6 +37,8 @@ fn main() {
     let core = manifest_dir.join("src").join("core");
 
     println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed=build_tables.rs");
+    build_tables::write_tables(&core, &out_dir);
     println!("cargo:rerun-if-changed=src/core");
     for var in ["CXX", "CXXFLAGS", "AR"] {
         println!("cargo:rerun-if-env-changed={}", var);

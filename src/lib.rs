@@ -6,9 +6,17 @@
 //! spans.
 
 mod bridge;
+mod records;
+/// What the core and this crate must agree on, written by build.rs from the
+/// core's tables (build_tables.rs). The benchmark's floor includes the same
+/// file and uses some constants this crate does not.
+#[allow(dead_code)]
+mod tables {
+    include!(concat!(env!("OUT_DIR"), "/tables.rs"));
+}
 
-use bridge::Derive;
 use proc_macro::TokenStream;
+use tables::Derive;
 
 /// Derives `HasInterner`: names the interner the type belongs to.
 #[proc_macro_derive(HasInterner, attributes(has_interner))]
