@@ -10,8 +10,8 @@
 
 #include "derive/derives.h"
 #include "derive/entry.h"
+#include "testing/layout.h"
 #include "testing/lexer.h"
-#include "tokens/printer.h"
 #include "tokens/stop.h"
 
 namespace tolvar {
@@ -42,7 +42,8 @@ std::vector<Case> read_cases(const std::string& path) {
       continue;  // a preamble before the first case
     } else if (line.rfind("derive ", 0) == 0 && section.empty()) {
       cases.back().derive = line.substr(7);
-    } else if (line.rfind("--- ", 0) == 0) {
+    } else if (line == "--- input" || line == "--- output" ||
+               line == "--- spans") {
       section = line.substr(4);
       if (section == "spans") cases.back().has_spans = true;
     } else {
@@ -73,8 +74,8 @@ void expand(const Case& c, std::string& output, std::string& spans) {
   Arena arena;
   try {
     TokenStream out = run_derive(input, generator_of(*derive), arena);
-    output = to_text(out);
-    spans = to_text_with_spans(out);
+    output = laid_out(out);
+    spans = laid_out_with_spans(out);
   } catch (const Stop& s) {
     output = "stop: " + s.message;
     spans = output;

@@ -5,11 +5,19 @@
 //   --- input
 //   struct S < T : HasInterner > ( T ) ;
 //   --- output
-//   # [ allow ( … ) ] …
+//   # [ allow ( … ) ]
+//   …
+//   const _DERIVE_… : ( ) = {
+//     impl < T : HasInterner , … > … for S < T >
+//     where
+//       …
+//     {
+//   …
 //   --- spans            (optional: the output with every span marked)
 //   …
 //
-// The output of a stop is `stop: <message>`. Running the tests with
+// Outputs are laid out over lines as layout.h describes; the output of a
+// stop is `stop: <message>`. Running the tests with
 // TOLVAR_BLESS=1 rewrites the output and spans sections with what the core
 // now produces (scripts/bless does this).
 #pragma once

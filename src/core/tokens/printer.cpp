@@ -5,32 +5,19 @@
 namespace tolvar {
 namespace {
 
-const char* open_text(Delimiter d) {
+// An undelimited group's ends print as « and ».
+const char* delimiter_text(Delimiter d, bool open) {
   switch (d) {
     case Delimiter::Parenthesis:
-      return "(";
+      return open ? "(" : ")";
     case Delimiter::Brace:
-      return "{";
+      return open ? "{" : "}";
     case Delimiter::Bracket:
-      return "[";
+      return open ? "[" : "]";
     case Delimiter::None:
       break;
   }
-  return "\xC2\xAB";
-}
-
-const char* close_text(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return ")";
-    case Delimiter::Brace:
-      return "}";
-    case Delimiter::Bracket:
-      return "]";
-    case Delimiter::None:
-      break;
-  }
-  return "\xC2\xBB";
+  return open ? "\xC2\xAB" : "\xC2\xBB";
 }
 
 std::string print(const Token* begin, const Token* end, bool spans) {
@@ -38,35 +25,37 @@ std::string print(const Token* begin, const Token* end, bool spans) {
   bool glue = true;  // no blank before the next token
   for (const Token* t = begin; t != end; ++t) {
     if (!glue) out += ' ';
-    switch (t->kind) {
-      case TokenKind::Open:
-        out += open_text(t->delimiter);
-        break;
-      case TokenKind::Close:
-        out += close_text(t->delimiter);
-        break;
-      case TokenKind::Literal:
-        if (t->literal_form == LiteralForm::StringValue) {
-          out += quote_string(t->text);
-        } else {
-          out += t->text;
-        }
-        break;
-      case TokenKind::Ident:
-      case TokenKind::Punct:
-        out += t->text;
-        break;
-    }
-    if (spans && t->span != kCallSite && t->kind != TokenKind::Close) {
-      out += '@';
-      out += std::to_string(t->span);
-    }
+    append_token_text(out, *t, spans);
     glue = t->kind == TokenKind::Punct && t->spacing == Spacing::Joint;
   }
   return out;
 }
 
 }  // namespace
+
+void append_token_text(std::string& out, const Token& t, bool with_span) {
+  switch (t.kind) {
+    case TokenKind::Open:
+    case TokenKind::Close:
+      out += delimiter_text(t.delimiter, t.kind == TokenKind::Open);
+      break;
+    case TokenKind::Literal:
+      if (t.literal_form == LiteralForm::StringValue) {
+        out += quote_string(t.text);
+      } else {
+        out += t.text;
+      }
+      break;
+    case TokenKind::Ident:
+    case TokenKind::Punct:
+      out += t.text;
+      break;
+  }
+  if (with_span && t.span != kCallSite && t.kind != TokenKind::Close) {
+    out += '@';
+    out += std::to_string(t.span);
+  }
+}
 
 std::string to_text(const Token* begin, const Token* end) {
   return print(begin, end, false);
