@@ -44,17 +44,13 @@ void write_binding(TokenStream& out, const Binding& binding) {
 
 void each_binding_arm(TokenStream& out, const StructureView& view,
                       const BindingCode& code) {
-  for (const VariantView& variant : view.variants) {
-    write_variant_pattern(out, variant);
-    write_arrow(out);
-    std::size_t body = open_group(out, Delimiter::Brace);
-    for (const Binding& b : variant.bindings) {
-      std::size_t one = open_group(out, Delimiter::Brace);
-      code(out, b);
-      close_group(out, one);
+  each_variant_arm(out, view, [&code](TokenStream& o, const VariantView& v) {
+    for (const Binding& b : v.bindings) {
+      std::size_t one = open_group(o, Delimiter::Brace);
+      code(o, b);
+      close_group(o, one);
     }
-    close_group(out, body);
-  }
+  });
 }
 
 TokenStream each_binding_arm(const StructureView& view,

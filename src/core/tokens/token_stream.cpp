@@ -13,14 +13,18 @@ struct AsciiTable {
 };
 constexpr AsciiTable kAscii;
 
-}  // namespace
-
-Token make_ident(std::string_view text, SpanId span) {
+Token make_leaf(TokenKind kind, std::string_view text, SpanId span) {
   Token t;
-  t.kind = TokenKind::Ident;
+  t.kind = kind;
   t.span = span;
   t.text = text;
   return t;
+}
+
+}  // namespace
+
+Token make_ident(std::string_view text, SpanId span) {
+  return make_leaf(TokenKind::Ident, text, span);
 }
 
 Token make_punct(char c, Spacing spacing, SpanId span) {
@@ -33,11 +37,7 @@ Token make_punct(char c, Spacing spacing, SpanId span) {
 }
 
 Token make_literal(std::string_view text, SpanId span) {
-  Token t;
-  t.kind = TokenKind::Literal;
-  t.span = span;
-  t.text = text;
-  return t;
+  return make_leaf(TokenKind::Literal, text, span);
 }
 
 Token make_string_value(std::string_view value, SpanId span) {
