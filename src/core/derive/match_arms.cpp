@@ -22,20 +22,13 @@ void write_arrow(TokenStream& out) { append_op(out, "=>"); }
 }  // namespace
 
 void write_variant_pattern(TokenStream& out, const VariantView& variant) {
-  write_head(out, variant);
-  FieldsKind kind = variant.fields->kind;
-  if (kind == FieldsKind::Unit) return;
-  std::size_t open = open_group(out, delimiter_of(kind));
-  for (const Binding& b : variant.bindings) {
-    if (kind == FieldsKind::Named) {
-      out.push_back(*b.field->ident);
-      append_op(out, ":");
-    }
-    append_ident(out, "ref");
-    write_binding(out, b);
-    append_op(out, ",");
-  }
-  close_group(out, open);
+  // The constructor's shape, each field bound by reference: the variant's
+  // bindings are its fields in order.
+  write_constructor(out, variant,
+                    [&variant](TokenStream& o, const Field&, std::size_t i) {
+                      append_ident(o, "ref");
+                      write_binding(o, variant.bindings[i]);
+                    });
 }
 
 void write_binding(TokenStream& out, const Binding& binding) {
