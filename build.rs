@@ -84,7 +84,7 @@ fn extra_flags() -> Vec<String> {
     }
 }
 
-/// The library's sources, costliest first; every source and header is
+/// The library's sources, costliest first; every file under `core` is
 /// watched for changes.
 fn core_sources(core: &Path) -> Vec<PathBuf> {
     let mut sources = Vec::new();
