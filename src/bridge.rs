@@ -4,8 +4,8 @@
 //! record, its content and a Close record) plus one text blob; a record's
 //! index is the span id the core refers to. The core answers with records of
 //! four words, the fourth a span id, and may ask for an input token to be
-//! copied as it was. Both walks use explicit stacks, so no nesting depth can
-//! overflow the stack.
+//! copied as it was; `records.rs` builds the output from them. Both walks
+//! use explicit stacks, so no nesting depth can overflow the stack.
 
 use std::ffi::c_void;
 use std::fmt::Write;
