@@ -1,8 +1,13 @@
 //! Compiles the C++ core under `src/core` into a static library with the
-//! system compiler and links it, together with the C++ runtime.
+//! system compiler and links it, together with the C++ runtime. Every `.cpp`
+//! below `src/core` is part of the library except the unit tests beside the
+//! components, `*_test.cpp`.
 //!
 //! The core is always built optimised: a debug build of the macros would
 //! otherwise slow down every crate that derives with them.
+//!
+//! It also writes the tables the core and the bridge share, from the core's
+//! `.def` files, for the bridge to include (build_tables.rs).
 
 use std::env;
 use std::ffi::{OsStr, OsString};
@@ -11,6 +16,8 @@ use std::path::{Path, PathBuf};
 use std::process::{Command, Output};
 use std::sync::atomic::{AtomicUsize, Ordering};
 use std::thread;
+
+mod build_tables;
 
 /// Optimised, but GCC inlines only small functions and those marked inline:
 /// that takes a tenth off the C++ part of a cold build for a few per cent of
@@ -22,10 +29,6 @@ const BASE_FLAGS: &[&str] = &[
     "-fPIC",
     "-pipe",
 ];
-/// Units of the core that only its tests, benchmarks and fuzz targets use:
-/// the lexer turns Rust text into tokens, which the compiler hands the
-/// derives ready-made.
-const NOT_FOR_THE_HOST: &[&str] = &["lexer"];
 const LIBRARY: &str = "tolvar_core";
 
 fn main() {
@@ -34,6 +37,8 @@ fn main() {
     let core = manifest_dir.join("src").join("core");
 
     println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed=build_tables.rs");
+    build_tables::write_tables(&core, &out_dir);
     println!("cargo:rerun-if-changed=src/core");
     for var in ["CXX", "CXXFLAGS", "AR"] {
         println!("cargo:rerun-if-env-changed={}", var);
@@ -50,7 +55,7 @@ fn main() {
     let obj_dir = out_dir.join("core");
     fs::create_dir_all(&obj_dir)
         .unwrap_or_else(|e| panic!("cannot create {}: {}", obj_dir.display(), e));
-    let units = group_into_units(&sources, jobs(), &obj_dir);
+    let units = group_into_units(&core, &sources, jobs(), &obj_dir);
     let objects: Vec<PathBuf> = units.iter().map(|unit| unit.with_extension("o")).collect();
 
     compile_all(&cxx, &flags, &units, &objects);
@@ -79,37 +84,52 @@ fn extra_flags() -> Vec<String> {
     }
 }
 
-/// The library's sources, costliest first; every source and header is
+/// The library's sources, costliest first; every file under `core` is
 /// watched for changes.
 fn core_sources(core: &Path) -> Vec<PathBuf> {
-    let entries =
-        fs::read_dir(core).unwrap_or_else(|e| panic!("cannot read {}: {}", core.display(), e));
     let mut sources = Vec::new();
-    for entry in entries {
-        let path = entry
-            .unwrap_or_else(|e| panic!("cannot read {}: {}", core.display(), e))
-            .path();
-        let ext = path.extension().and_then(OsStr::to_str);
-        if ext != Some("cpp") && ext != Some("h") {
-            continue;
-        }
-        // Relative to the package root, as cargo resolves it.
-        if let Some(name) = path.file_name().and_then(OsStr::to_str) {
-            println!("cargo:rerun-if-changed=src/core/{}", name);
-        }
-        let stem = path.file_stem().and_then(OsStr::to_str).unwrap_or("");
-        let excluded = ["_test", "_bench", "_fuzz"]
-            .iter()
-            .any(|suffix| stem.ends_with(suffix))
-            || NOT_FOR_THE_HOST.contains(&stem);
-        if ext == Some("cpp") && !excluded {
-            sources.push(path);
+    let mut folders = vec![core.to_path_buf()];
+    while let Some(folder) = folders.pop() {
+        let entries = fs::read_dir(&folder)
+            .unwrap_or_else(|e| panic!("cannot read {}: {}", folder.display(), e));
+        for entry in entries {
+            let path = entry
+                .unwrap_or_else(|e| panic!("cannot read {}: {}", folder.display(), e))
+                .path();
+            if path.is_dir() {
+                folders.push(path);
+                continue;
+            }
+            // Relative to the package root, as cargo resolves it.
+            println!("cargo:rerun-if-changed={}", package_path(core, &path));
+            let is_source = path.extension().and_then(OsStr::to_str) == Some("cpp");
+            let stem = path.file_stem().and_then(OsStr::to_str).unwrap_or("");
+            if is_source && !stem.ends_with("_test") {
+                sources.push(path);
+            }
         }
     }
     // Costliest first: handed out in this order to the group with the least
     // work so far, the sources leave no group to finish long after the rest.
     sources.sort_by_key(|path| (std::cmp::Reverse(cost_estimate(path)), path.clone()));
     sources
+}
+
+/// `path` under `core` as `src/core/...`, with forward slashes.
+fn package_path(core: &Path, path: &Path) -> String {
+    format!("src/core/{}", core_relative(core, path))
+}
+
+/// `path` relative to `core`, with forward slashes, as an `#include` names it.
+fn core_relative(core: &Path, path: &Path) -> String {
+    let relative = path
+        .strip_prefix(core)
+        .expect("the walk stays under src/core");
+    let parts: Vec<_> = relative
+        .components()
+        .map(|part| part.as_os_str().to_string_lossy())
+        .collect();
+    parts.join("/")
 }
 
 /// How long a source takes to compile beyond the headers its group shares,
@@ -137,7 +157,7 @@ fn jobs() -> usize {
 /// each a file of `#include`s: most of a source's compile time goes into the
 /// standard headers it includes, which a group reads once. Each source goes
 /// to the group with the least cost so far, so the groups end together.
-fn group_into_units(sources: &[PathBuf], jobs: usize, dir: &Path) -> Vec<PathBuf> {
+fn group_into_units(core: &Path, sources: &[PathBuf], jobs: usize, dir: &Path) -> Vec<PathBuf> {
     let count = jobs.min(sources.len()).max(1);
     let mut groups: Vec<(u64, String)> = vec![(0, String::new()); count];
     for source in sources {
@@ -146,8 +166,7 @@ fn group_into_units(sources: &[PathBuf], jobs: usize, dir: &Path) -> Vec<PathBuf
             .min_by_key(|(cost, _)| *cost)
             .expect("there is at least one group");
         lightest.0 += cost_estimate(source);
-        let name = source.file_name().and_then(OsStr::to_str).unwrap_or("");
-        lightest.1 += &format!("#include \"{}\"\n", name);
+        lightest.1 += &format!("#include \"{}\"\n", core_relative(core, source));
     }
     groups
         .iter()

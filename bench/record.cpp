@@ -8,7 +8,8 @@
 //
 //   magic, entry count E, output record words W,
 //   E entries of (word offset, word count, text offset, text length,
-//                 input record count), entry = INDEX * 5 + derive number,
+//                 input record count), entry = INDEX * the number of
+//                 derives + the derive's number (derive/derives.def),
 //   the output records of every entry, then their texts.
 //
 // An entry no line asked for has input record count 0xFFFFFFFF.
@@ -16,20 +17,20 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "host_records.h"
-#include "lexer.h"
-#include "wire.h"
+#include "derive/derives.h"
+#include "host/ffi.h"
+#include "host/wire.h"
+#include "testing/host_records.h"
+#include "testing/lexer.h"
 
 namespace {
 
 constexpr std::uint32_t kMagic = 0x464C4F54;  // "TOLF"
-constexpr const char* kDerives[] = {"HasInterner", "Visit", "SuperVisit",
-                                    "Fold", "Zip"};
-constexpr std::uint32_t kDeriveCount = 5;
 
 struct Answer {
   bool ok = false;
@@ -43,12 +44,6 @@ void sink(void* ctx, const std::uint32_t* words, std::size_t nwords,
   a.ok = words != nullptr;
   if (words != nullptr) a.words.assign(words, words + nwords);
   a.text.assign(reinterpret_cast<const char*>(text), ntext);
-}
-
-int derive_number(const std::string& name) {
-  for (std::uint32_t d = 0; d < kDeriveCount; ++d)
-    if (name == kDerives[d]) return static_cast<int>(d);
-  return -1;
 }
 
 struct Entry {
@@ -81,20 +76,21 @@ int main(int argc, char** argv) {
       return 1;
     }
     tolvar::HostRecords input = tolvar::host_records(tokens);
-    if (entries.size() < (index + 1) * kDeriveCount)
-      entries.resize((index + 1) * kDeriveCount);
+    if (entries.size() < (index + 1) * tolvar::kDeriveCount)
+      entries.resize((index + 1) * tolvar::kDeriveCount);
     std::istringstream names(derives);
     std::string name;
     while (std::getline(names, name, ',')) {
-      int d = derive_number(name);
-      if (d < 0) {
+      std::optional<tolvar::Derive> derive = tolvar::derive_named(name);
+      if (!derive) {
         std::cerr << "definition " << index << ": unknown derive " << name
                   << "\n";
         return 1;
       }
       Answer answer;
       tolvar_derive_expand(
-          static_cast<std::uint32_t>(d), input.words.data(), input.words.size(),
+          static_cast<std::uint32_t>(*derive), input.words.data(),
+          input.words.size(),
           reinterpret_cast<const std::uint8_t*>(input.text.data()),
           input.text.size(), sink, &answer);
       if (!answer.ok) {
@@ -103,7 +99,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       // Output texts are offsets into the entry's own text.
-      Entry& e = entries[index * kDeriveCount + static_cast<std::size_t>(d)];
+      Entry& e = entries[index * tolvar::kDeriveCount +
+                         static_cast<std::uint32_t>(*derive)];
       e.words_at = static_cast<std::uint32_t>(words.size());
       e.nwords = static_cast<std::uint32_t>(answer.words.size());
       e.text_at = static_cast<std::uint32_t>(text.size());
@@ -125,6 +122,7 @@ int main(int argc, char** argv) {
              static_cast<std::streamsize>(out.size() * sizeof out[0]));
   file.write(text.data(), static_cast<std::streamsize>(text.size()));
   std::printf("%zu definitions, %zu output records, %zu text bytes\n",
-              entries.size() / kDeriveCount, words.size() / 4, text.size());
+              entries.size() / tolvar::kDeriveCount, words.size() / 4,
+              text.size());
   return file ? 0 : 1;
 }

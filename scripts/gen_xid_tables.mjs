@@ -1,4 +1,4 @@
-// Writes src/core/xid_tables.inc: the Unicode 13.0 XID_Start and
+// Writes src/core/tokens/xid_tables.inc: the Unicode 13.0 XID_Start and
 // XID_Continue sets as sorted, non-adjacent ranges of code points.
 //
 // Regenerate (from the repo root; the data package stays outside the repo):
@@ -15,7 +15,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const PACKAGE = '@unicode/unicode-13.0.0';
 const here = dirname(fileURLToPath(import.meta.url));
-const output = join(here, '..', 'src', 'core', 'xid_tables.inc');
+const output = join(here, '..', 'src', 'core', 'tokens', 'xid_tables.inc');
 
 function packageRoot(prefix) {
   const from = prefix ? join(prefix, 'node_modules', 'resolve-from.js')

@@ -173,9 +173,17 @@
 //! | `nesting deeper than 256 levels is not supported` | groups nested more than 256 deep in the definition |
 
 mod bridge;
+mod records;
+/// What the core and this crate must agree on, written by build.rs from the
+/// core's tables (build_tables.rs). The benchmark's floor includes the same
+/// file and uses some constants this crate does not.
+#[allow(dead_code)]
+mod tables {
+    include!(concat!(env!("OUT_DIR"), "/tables.rs"));
+}
 
-use bridge::Derive;
 use proc_macro::TokenStream;
+use tables::Derive;
 
 /// Derives `HasInterner`: names the interner the type belongs to.
 ///

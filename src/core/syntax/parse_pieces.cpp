@@ -1,0 +1,39 @@
+// The token pieces of types and expressions: leaves, paths and trees as
+// written, and bounds spelled out again as pieces.
+#include "syntax/parse_rules.h"
+
+namespace tolvar {
+
+void push_token(Tokens& out, const Token& t) {
+  out.pieces.push_back(Piece{t, {}});
+}
+
+void push_path(Tokens& out, Path path) {
+  Piece piece;
+  piece.path.push_back(std::move(path));
+  out.pieces.push_back(std::move(piece));
+}
+
+void push_tree(Tokens& out, Parser& p) {
+  if (!step_out_of_groups(p)) return;
+  std::size_t end = tree_end(p.state->tokens, p.pos);
+  for (std::size_t i = p.pos; i < end; ++i) push_token(out, p.state->tokens[i]);
+  p.pos = end;
+}
+
+void append_bound(Tokens& out, const Bound& bound) {
+  if (bound.kind == Bound::Kind::Trait) {
+    const TraitBound& tb = bound.trait;
+    if (tb.paren_open) push_token(out, *tb.paren_open);
+    for (const Token& t : tb.modifier) push_token(out, t);
+    for (const Token& t : tb.for_lifetimes) push_token(out, t);
+    push_path(out, tb.path);
+    if (tb.paren_close) push_token(out, *tb.paren_close);
+  } else {
+    for (const Piece& piece : bound.lifetime.pieces)
+      out.pieces.push_back(piece);
+  }
+  if (bound.plus) push_token(out, *bound.plus);
+}
+
+}  // namespace tolvar
