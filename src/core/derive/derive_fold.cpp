@@ -86,7 +86,7 @@ TokenStream derive_fold(StructureView view) {
                    {arg("RESULT", result), arg("INTERNER", interner.tokens),
                     arg("TARGET", target), arg("ARMS", arms)});
       },
-      size);
+      size, /*code_after_match=*/true);
 }
 
 }  // namespace tolvar

@@ -56,7 +56,7 @@ TokenStream derive_any_visit(StructureView view, Token trait_name,
                    {arg("METHOD_NAME", method_name),
                     arg("INTERNER", interner.tokens), arg("ARMS", arms)});
       },
-      size);
+      size, /*code_after_match=*/true);
 }
 
 }  // namespace

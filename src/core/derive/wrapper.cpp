@@ -100,7 +100,8 @@ TokenStream where_clause(const StructureView& view) {
 }  // namespace
 
 TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
-                 const Writer& body, std::size_t body_size) {
+                 const Writer& body, std::size_t body_size,
+                 bool code_after_match) {
   // No generator asks for automatic bounds, so the mode adds nothing here.
   TraitBound bound;
   if (std::optional<ParseError> error = parse_trait_bound(trait_path, bound))
@@ -116,10 +117,9 @@ TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
   TokenStream impl_gens = impl_generics(view);
   TokenStream type_gens = type_generics(view.input->generics);
   TokenStream where = where_clause(view);
-  // A body that matches on a value of an enum without variants ends in
-  // unreachable code; the user's crate must not see warnings for it.
   TokenStream unreachable;
-  if (view.variants.empty()) quote_into(unreachable, kAllowUnreachable);
+  if (code_after_match && view.variants.empty())
+    quote_into(unreachable, kAllowUnreachable);
   // Room for what the item holds, with a few tokens to spare for what the
   // body's estimate leaves out.
   TokenStream out;

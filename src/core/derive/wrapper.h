@@ -11,9 +11,12 @@ namespace tolvar {
 
 // `body` writes the items of the implementation into the emitted item, in
 // place; `body_size`, about how many tokens it writes, lets the item be
-// allocated once. Stops when `trait_path` does not parse as one whole trait
-// bound.
+// allocated once. `code_after_match` says that the body goes on after a
+// match on the value, which is unreachable code for an enum without
+// variants: the item then allows it, so the user's crate sees no warning.
+// Stops when `trait_path` does not parse as one whole trait bound.
 TokenStream wrap(const StructureView& view, const TokenStream& trait_path,
-                 const Writer& body, std::size_t body_size = 0);
+                 const Writer& body, std::size_t body_size = 0,
+                 bool code_after_match = false);
 
 }  // namespace tolvar

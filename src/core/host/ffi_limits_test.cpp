@@ -231,5 +231,21 @@ TEST(WideInput, HundredThousandsOfAKindExpand) {
   }
 }
 
+TEST(LongInput, NamesLongerThanATextChunkComeOutWhole) {
+  // The constant's name holds both identifiers, so it is stored in a chunk
+  // of its own, among the short names of the bindings.
+  const std::string interner = "I" + repeat("x", 40000);
+  const std::string name = "S" + repeat("y", 70000);
+  const std::string source = "# [ has_interner ( " + interner +
+                             " ) ] enum " + name + " { A ( u8 , u8 ) , B }";
+  WireInput input;
+  Answer a = expand_text(Derive::Visit, source, input);
+  ASSERT_EQ(a.status, 0u) << a.text.substr(0, 200);
+  const std::string constant =
+      "_DERIVE_tolvar_ir_visit_Visit_" + interner + "_FOR_" + name;
+  EXPECT_NE(a.text.find(constant), std::string::npos);
+  EXPECT_NE(a.text.find("__binding_1"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tolvar
