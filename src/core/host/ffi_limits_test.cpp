@@ -236,8 +236,8 @@ TEST(LongInput, NamesLongerThanATextChunkComeOutWhole) {
   // of its own, among the short names of the bindings.
   const std::string interner = "I" + repeat("x", 40000);
   const std::string name = "S" + repeat("y", 70000);
-  const std::string source = "# [ has_interner ( " + interner +
-                             " ) ] enum " + name + " { A ( u8 , u8 ) , B }";
+  const std::string source = "# [ has_interner ( " + interner + " ) ] enum " +
+                             name + " { A ( u8 , u8 ) , B }";
   WireInput input;
   Answer a = expand_text(Derive::Visit, source, input);
   ASSERT_EQ(a.status, 0u) << a.text.substr(0, 200);
