@@ -3,8 +3,8 @@
 //! below `src/core` is part of the library except the unit tests beside the
 //! components, `*_test.cpp`.
 //!
-//! The core is always built optimised: a debug build of the macros would
-//! otherwise slow down every crate that derives with them.
+//! The core's flags are in `src/core/flags.txt`, which the benchmark reads
+//! too; the core is always built optimised, whatever cargo's profile.
 //!
 //! It also writes the tables the core and the bridge share, from the core's
 //! `.def` files, for the bridge to include (build_tables.rs).
@@ -19,16 +19,6 @@ use std::thread;
 
 mod build_tables;
 
-/// Optimised, but GCC inlines only small functions and those marked inline:
-/// that takes a tenth off the C++ part of a cold build for a few per cent of
-/// the core's speed, a sliver of what an expansion costs the compiler.
-const BASE_FLAGS: &[&str] = &[
-    "-std=c++17",
-    "-O2",
-    "-fno-inline-functions",
-    "-fPIC",
-    "-pipe",
-];
 const LIBRARY: &str = "tolvar_core";
 
 fn main() {
@@ -47,7 +37,7 @@ fn main() {
     let sources = core_sources(&core);
     let cxx = env::var_os("CXX").unwrap_or_else(|| OsString::from("c++"));
     let ar = env::var_os("AR").unwrap_or_else(|| OsString::from("ar"));
-    let mut flags: Vec<OsString> = BASE_FLAGS.iter().map(OsString::from).collect();
+    let mut flags = core_flags(&core);
     flags.extend(extra_flags().into_iter().map(OsString::from));
     flags.push(OsString::from("-I"));
     flags.push(core.clone().into_os_string());
@@ -73,6 +63,19 @@ fn main() {
 
 fn env_os(name: &str) -> OsString {
     env::var_os(name).unwrap_or_else(|| panic!("cargo did not set {}", name))
+}
+
+/// The core's own flags, from `flags.txt`: a `#` starts a comment that runs
+/// to the end of the line, and the rest is split at whitespace.
+fn core_flags(core: &Path) -> Vec<OsString> {
+    let file = core.join("flags.txt");
+    println!("cargo:rerun-if-changed=src/core/flags.txt");
+    let text = fs::read_to_string(&file)
+        .unwrap_or_else(|e| panic!("cannot read {}: {}", file.display(), e));
+    text.lines()
+        .flat_map(|line| line.split('#').next().unwrap_or("").split_whitespace())
+        .map(OsString::from)
+        .collect()
 }
 
 /// `CXXFLAGS`, split on whitespace.
