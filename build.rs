@@ -29,7 +29,6 @@ fn main() {
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=build_tables.rs");
     build_tables::write_tables(&core, &out_dir);
-    println!("cargo:rerun-if-changed=src/core");
     for var in ["CXX", "CXXFLAGS", "AR"] {
         println!("cargo:rerun-if-env-changed={}", var);
     }
@@ -87,8 +86,11 @@ fn extra_flags() -> Vec<String> {
     }
 }
 
-/// The library's sources, costliest first; every file under `core` is
-/// watched for changes.
+/// The library's sources, costliest first. Each file the library is built
+/// from is watched for changes, one by one: cargo would take a folder to mean
+/// everything in it, the unit tests beside the sources included. (A new
+/// file is seen once a watched one changes, as one that includes or declares
+/// it must.)
 fn core_sources(core: &Path) -> Vec<PathBuf> {
     let mut sources = Vec::new();
     let mut folders = vec![core.to_path_buf()];
@@ -103,11 +105,21 @@ fn core_sources(core: &Path) -> Vec<PathBuf> {
                 folders.push(path);
                 continue;
             }
+            let extension = path.extension().and_then(OsStr::to_str).unwrap_or("");
+            let stem = path.file_stem().and_then(OsStr::to_str).unwrap_or("");
+            // The rule of Cargo.toml's include list: what the package ships
+            // under src/core is what the library is built from.
+            let is_product = match extension {
+                "cpp" => !stem.ends_with("_test"),
+                "h" | "inc" | "def" => true,
+                _ => false,
+            };
+            if !is_product {
+                continue;
+            }
             // Relative to the package root, as cargo resolves it.
             println!("cargo:rerun-if-changed={}", package_path(core, &path));
-            let is_source = path.extension().and_then(OsStr::to_str) == Some("cpp");
-            let stem = path.file_stem().and_then(OsStr::to_str).unwrap_or("");
-            if is_source && !stem.ends_with("_test") {
+            if extension == "cpp" {
                 sources.push(path);
             }
         }
