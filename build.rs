@@ -6,6 +6,9 @@
 //! The core's flags are in `src/core/flags.txt`, which the benchmark reads
 //! too; the core is always built optimised, whatever cargo's profile.
 //!
+//! The compiler, further flags and the archiver come from the variables the
+//! `cc` crate reads (build_toolchain.rs).
+//!
 //! It also writes the tables the core and the bridge share, from the core's
 //! `.def` files, for the bridge to include (build_tables.rs).
 
@@ -13,11 +16,14 @@ use std::env;
 use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{Command, Output};
+use std::process::Output;
 use std::sync::atomic::{AtomicUsize, Ordering};
 use std::thread;
 
 mod build_tables;
+mod build_toolchain;
+
+use build_toolchain::{fail, Tool};
 
 const LIBRARY: &str = "tolvar_core";
 
@@ -28,16 +34,18 @@ fn main() {
 
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=build_tables.rs");
+    println!("cargo:rerun-if-changed=build_toolchain.rs");
     build_tables::write_tables(&core, &out_dir);
-    for var in ["CXX", "CXXFLAGS", "AR"] {
-        println!("cargo:rerun-if-env-changed={}", var);
-    }
 
     let sources = core_sources(&core);
-    let cxx = env::var_os("CXX").unwrap_or_else(|| OsString::from("c++"));
-    let ar = env::var_os("AR").unwrap_or_else(|| OsString::from("ar"));
+    let cxx = build_toolchain::tool("CXX", "c++");
+    let ar = build_toolchain::tool("AR", "ar");
     let mut flags = core_flags(&core);
-    flags.extend(extra_flags().into_iter().map(OsString::from));
+    flags.extend(
+        build_toolchain::flags("CXXFLAGS")
+            .into_iter()
+            .map(OsString::from),
+    );
     flags.push(OsString::from("-I"));
     flags.push(core.clone().into_os_string());
 
@@ -47,6 +55,7 @@ fn main() {
     let units = group_into_units(&core, &sources, jobs(), &obj_dir);
     let objects: Vec<PathBuf> = units.iter().map(|unit| unit.with_extension("o")).collect();
 
+    build_toolchain::check_compiler(&cxx);
     compile_all(&cxx, &flags, &units, &objects);
     archive(&ar, &out_dir.join(format!("lib{}.a", LIBRARY)), &objects);
 
@@ -75,15 +84,6 @@ fn core_flags(core: &Path) -> Vec<OsString> {
         .flat_map(|line| line.split('#').next().unwrap_or("").split_whitespace())
         .map(OsString::from)
         .collect()
-}
-
-/// `CXXFLAGS`, split on whitespace.
-fn extra_flags() -> Vec<String> {
-    match env::var("CXXFLAGS") {
-        Ok(flags) => flags.split_whitespace().map(String::from).collect(),
-        Err(env::VarError::NotPresent) => Vec::new(),
-        Err(env::VarError::NotUnicode(_)) => panic!("CXXFLAGS is not valid UTF-8"),
-    }
 }
 
 /// The library's sources, costliest first. Each file the library is built
@@ -197,7 +197,7 @@ fn group_into_units(core: &Path, sources: &[PathBuf], jobs: usize, dir: &Path) -
 
 /// Compiles the units, one thread each, and fails the build with every
 /// failing unit's diagnostics.
-fn compile_all(cxx: &OsStr, flags: &[OsString], sources: &[PathBuf], objects: &[PathBuf]) {
+fn compile_all(cxx: &Tool, flags: &[OsString], sources: &[PathBuf], objects: &[PathBuf]) {
     let jobs = sources.len().max(1);
     let next = AtomicUsize::new(0);
     let failures: Vec<String> = thread::scope(|scope| {
@@ -226,31 +226,26 @@ fn compile_all(cxx: &OsStr, flags: &[OsString], sources: &[PathBuf], objects: &[
         for message in &failures {
             eprintln!("{}", message);
         }
-        panic!(
+        fail(format!(
             "failed to compile the C++ core with `{}` ({} of {} files failed; \
              the compiler's messages are above)",
-            cxx.to_string_lossy(),
+            cxx,
             failures.len(),
             sources.len()
-        );
+        ));
     }
 }
 
-fn compile(cxx: &OsStr, flags: &[OsString], source: &Path, object: &Path) -> Result<(), String> {
-    let output = Command::new(cxx)
+fn compile(cxx: &Tool, flags: &[OsString], source: &Path, object: &Path) -> Result<(), String> {
+    let output = cxx
+        .command()
         .args(flags)
         .arg("-c")
         .arg(source)
         .arg("-o")
         .arg(object)
         .output()
-        .map_err(|e| {
-            format!(
-                "cannot run the C++ compiler `{}`: {}",
-                cxx.to_string_lossy(),
-                e
-            )
-        })?;
+        .map_err(|e| format!("cannot run the C++ compiler {}: {}", cxx.describe(), e))?;
     if output.status.success() {
         return Ok(());
     }
@@ -268,25 +263,34 @@ fn diagnostics(output: &Output) -> String {
     text
 }
 
-fn archive(ar: &OsStr, library: &Path, objects: &[PathBuf]) {
+fn archive(ar: &Tool, library: &Path, objects: &[PathBuf]) {
     // `ar` adds to an existing archive, so a removed source would linger.
     match fs::remove_file(library) {
         Ok(()) => {}
         Err(e) if e.kind() == std::io::ErrorKind::NotFound => {}
         Err(e) => panic!("cannot remove {}: {}", library.display(), e),
     }
-    let output = Command::new(ar)
+    let output = ar
+        .command()
         .arg("crs")
         .arg(library)
         .args(objects)
         .output()
-        .unwrap_or_else(|e| panic!("cannot run `{}`: {}", ar.to_string_lossy(), e));
+        .unwrap_or_else(|e| {
+            fail(format!(
+                "cannot run the archiver {}: {}\n\
+                 Install binutils (on Debian or Ubuntu: `apt-get install \
+                 binutils`), or set {var} to an archiver, as in {var}=llvm-ar.",
+                ar.describe(),
+                e,
+                var = ar.variable()
+            ))
+        });
     if !output.status.success() {
         eprintln!("{}", diagnostics(&output));
-        panic!(
+        fail(format!(
             "failed to archive the C++ core with `{}` ({})",
-            ar.to_string_lossy(),
-            output.status
-        );
+            ar, output.status
+        ));
     }
 }
