@@ -46,6 +46,11 @@ fn main() {
             .into_iter()
             .map(OsString::from),
     );
+    // After the user's flags, so that it wins over any -flto there (as
+    // distributions set for package builds): the archive must hold machine
+    // code, since rustc links it without the compiler's LTO plugin. Objects
+    // of LTO bytecode alone leave the macro library without the core.
+    flags.push(OsString::from("-fno-lto"));
     flags.push(OsString::from("-I"));
     flags.push(core.clone().into_os_string());
 
