@@ -41,11 +41,7 @@ fn main() {
     let cxx = build_toolchain::tool("CXX", "c++");
     let ar = build_toolchain::tool("AR", "ar");
     let mut flags = core_flags(&core);
-    flags.extend(
-        build_toolchain::flags("CXXFLAGS")
-            .into_iter()
-            .map(OsString::from),
-    );
+    flags.extend(build_toolchain::flags("CXXFLAGS"));
     // After the user's flags, so that it wins over any -flto there (as
     // distributions set for package builds): the archive must hold machine
     // code, since rustc links it without the compiler's LTO plugin. Objects

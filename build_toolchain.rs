@@ -77,11 +77,11 @@ pub fn tool(base: &str, default: &str) -> Tool {
 }
 
 /// The flags named by `base` (`CXXFLAGS`), split at whitespace.
-pub fn flags(base: &str) -> Vec<String> {
+pub fn flags(base: &str) -> Vec<OsString> {
     match lookup(base).1 {
         None => Vec::new(),
         Some((name, value)) => match value.into_string() {
-            Ok(text) => text.split_whitespace().map(String::from).collect(),
+            Ok(text) => text.split_whitespace().map(OsString::from).collect(),
             Err(_) => fail(format!("{} is not valid UTF-8", name)),
         },
     }
