@@ -3,8 +3,11 @@
 //! below `src/core` is part of the library except the unit tests beside the
 //! components, `*_test.cpp`.
 //!
-//! The core is always built optimised: a debug build of the macros would
-//! otherwise slow down every crate that derives with them.
+//! The core's flags are in `src/core/flags.txt`, which the benchmark reads
+//! too; the core is always built optimised, whatever cargo's profile.
+//!
+//! The compiler, further flags and the archiver come from the variables the
+//! `cc` crate reads (build_toolchain.rs).
 //!
 //! It also writes the tables the core and the bridge share, from the core's
 //! `.def` files, for the bridge to include (build_tables.rs).
@@ -13,22 +16,15 @@ use std::env;
 use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{Command, Output};
+use std::process::Output;
 use std::sync::atomic::{AtomicUsize, Ordering};
 use std::thread;
 
 mod build_tables;
+mod build_toolchain;
 
-/// Optimised, but GCC inlines only small functions and those marked inline:
-/// that takes a tenth off the C++ part of a cold build for a few per cent of
-/// the core's speed, a sliver of what an expansion costs the compiler.
-const BASE_FLAGS: &[&str] = &[
-    "-std=c++17",
-    "-O2",
-    "-fno-inline-functions",
-    "-fPIC",
-    "-pipe",
-];
+use build_toolchain::{fail, Tool};
+
 const LIBRARY: &str = "tolvar_core";
 
 fn main() {
@@ -38,17 +34,19 @@ fn main() {
 
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=build_tables.rs");
+    println!("cargo:rerun-if-changed=build_toolchain.rs");
     build_tables::write_tables(&core, &out_dir);
-    println!("cargo:rerun-if-changed=src/core");
-    for var in ["CXX", "CXXFLAGS", "AR"] {
-        println!("cargo:rerun-if-env-changed={}", var);
-    }
 
     let sources = core_sources(&core);
-    let cxx = env::var_os("CXX").unwrap_or_else(|| OsString::from("c++"));
-    let ar = env::var_os("AR").unwrap_or_else(|| OsString::from("ar"));
-    let mut flags: Vec<OsString> = BASE_FLAGS.iter().map(OsString::from).collect();
-    flags.extend(extra_flags().into_iter().map(OsString::from));
+    let cxx = build_toolchain::tool("CXX", "c++");
+    let ar = build_toolchain::tool("AR", "ar");
+    let mut flags = core_flags(&core);
+    flags.extend(build_toolchain::flags("CXXFLAGS"));
+    // After the user's flags, so that it wins over any -flto there (as
+    // distributions set for package builds): the archive must hold machine
+    // code, since rustc links it without the compiler's LTO plugin. Objects
+    // of LTO bytecode alone leave the macro library without the core.
+    flags.push(OsString::from("-fno-lto"));
     flags.push(OsString::from("-I"));
     flags.push(core.clone().into_os_string());
 
@@ -58,6 +56,7 @@ fn main() {
     let units = group_into_units(&core, &sources, jobs(), &obj_dir);
     let objects: Vec<PathBuf> = units.iter().map(|unit| unit.with_extension("o")).collect();
 
+    build_toolchain::check_compiler(&cxx);
     compile_all(&cxx, &flags, &units, &objects);
     archive(&ar, &out_dir.join(format!("lib{}.a", LIBRARY)), &objects);
 
@@ -75,17 +74,24 @@ fn env_os(name: &str) -> OsString {
     env::var_os(name).unwrap_or_else(|| panic!("cargo did not set {}", name))
 }
 
-/// `CXXFLAGS`, split on whitespace.
-fn extra_flags() -> Vec<String> {
-    match env::var("CXXFLAGS") {
-        Ok(flags) => flags.split_whitespace().map(String::from).collect(),
-        Err(env::VarError::NotPresent) => Vec::new(),
-        Err(env::VarError::NotUnicode(_)) => panic!("CXXFLAGS is not valid UTF-8"),
-    }
+/// The core's own flags, from `flags.txt`: a `#` starts a comment that runs
+/// to the end of the line, and the rest is split at whitespace.
+fn core_flags(core: &Path) -> Vec<OsString> {
+    let file = core.join("flags.txt");
+    println!("cargo:rerun-if-changed=src/core/flags.txt");
+    let text = fs::read_to_string(&file)
+        .unwrap_or_else(|e| panic!("cannot read {}: {}", file.display(), e));
+    text.lines()
+        .flat_map(|line| line.split('#').next().unwrap_or("").split_whitespace())
+        .map(OsString::from)
+        .collect()
 }
 
-/// The library's sources, costliest first; every file under `core` is
-/// watched for changes.
+/// The library's sources, costliest first. Each file the library is built
+/// from is watched for changes, one by one: cargo would take a folder to mean
+/// everything in it, the unit tests beside the sources included. (A new
+/// file is seen once a watched one changes, as one that includes or declares
+/// it must.)
 fn core_sources(core: &Path) -> Vec<PathBuf> {
     let mut sources = Vec::new();
     let mut folders = vec![core.to_path_buf()];
@@ -100,11 +106,21 @@ fn core_sources(core: &Path) -> Vec<PathBuf> {
                 folders.push(path);
                 continue;
             }
+            let extension = path.extension().and_then(OsStr::to_str).unwrap_or("");
+            let stem = path.file_stem().and_then(OsStr::to_str).unwrap_or("");
+            // The rule of Cargo.toml's include list: what the package ships
+            // under src/core is what the library is built from.
+            let is_product = match extension {
+                "cpp" => !stem.ends_with("_test"),
+                "h" | "inc" | "def" => true,
+                _ => false,
+            };
+            if !is_product {
+                continue;
+            }
             // Relative to the package root, as cargo resolves it.
             println!("cargo:rerun-if-changed={}", package_path(core, &path));
-            let is_source = path.extension().and_then(OsStr::to_str) == Some("cpp");
-            let stem = path.file_stem().and_then(OsStr::to_str).unwrap_or("");
-            if is_source && !stem.ends_with("_test") {
+            if extension == "cpp" {
                 sources.push(path);
             }
         }
@@ -182,7 +198,7 @@ fn group_into_units(core: &Path, sources: &[PathBuf], jobs: usize, dir: &Path) -
 
 /// Compiles the units, one thread each, and fails the build with every
 /// failing unit's diagnostics.
-fn compile_all(cxx: &OsStr, flags: &[OsString], sources: &[PathBuf], objects: &[PathBuf]) {
+fn compile_all(cxx: &Tool, flags: &[OsString], sources: &[PathBuf], objects: &[PathBuf]) {
     let jobs = sources.len().max(1);
     let next = AtomicUsize::new(0);
     let failures: Vec<String> = thread::scope(|scope| {
@@ -211,31 +227,26 @@ fn compile_all(cxx: &OsStr, flags: &[OsString], sources: &[PathBuf], objects: &[
         for message in &failures {
             eprintln!("{}", message);
         }
-        panic!(
+        fail(format!(
             "failed to compile the C++ core with `{}` ({} of {} files failed; \
              the compiler's messages are above)",
-            cxx.to_string_lossy(),
+            cxx,
             failures.len(),
             sources.len()
-        );
+        ));
     }
 }
 
-fn compile(cxx: &OsStr, flags: &[OsString], source: &Path, object: &Path) -> Result<(), String> {
-    let output = Command::new(cxx)
+fn compile(cxx: &Tool, flags: &[OsString], source: &Path, object: &Path) -> Result<(), String> {
+    let output = cxx
+        .command()
         .args(flags)
         .arg("-c")
         .arg(source)
         .arg("-o")
         .arg(object)
         .output()
-        .map_err(|e| {
-            format!(
-                "cannot run the C++ compiler `{}`: {}",
-                cxx.to_string_lossy(),
-                e
-            )
-        })?;
+        .map_err(|e| format!("cannot run the C++ compiler {}: {}", cxx.describe(), e))?;
     if output.status.success() {
         return Ok(());
     }
@@ -253,25 +264,34 @@ fn diagnostics(output: &Output) -> String {
     text
 }
 
-fn archive(ar: &OsStr, library: &Path, objects: &[PathBuf]) {
+fn archive(ar: &Tool, library: &Path, objects: &[PathBuf]) {
     // `ar` adds to an existing archive, so a removed source would linger.
     match fs::remove_file(library) {
         Ok(()) => {}
         Err(e) if e.kind() == std::io::ErrorKind::NotFound => {}
         Err(e) => panic!("cannot remove {}: {}", library.display(), e),
     }
-    let output = Command::new(ar)
+    let output = ar
+        .command()
         .arg("crs")
         .arg(library)
         .args(objects)
         .output()
-        .unwrap_or_else(|e| panic!("cannot run `{}`: {}", ar.to_string_lossy(), e));
+        .unwrap_or_else(|e| {
+            fail(format!(
+                "cannot run the archiver {}: {}\n\
+                 Install binutils (on Debian or Ubuntu: `apt-get install \
+                 binutils`), or set {var} to an archiver, as in {var}=llvm-ar.",
+                ar.describe(),
+                e,
+                var = ar.variable()
+            ))
+        });
     if !output.status.success() {
         eprintln!("{}", diagnostics(&output));
-        panic!(
+        fail(format!(
             "failed to archive the C++ core with `{}` ({})",
-            ar.to_string_lossy(),
-            output.status
-        );
+            ar, output.status
+        ));
     }
 }

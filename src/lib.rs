@@ -32,7 +32,8 @@
 //! Building this crate compiles its C++ core with the system's compiler: it
 //! needs a C++17 compiler that takes GCC-style flags, that is GCC or Clang
 //! (GCC 12 and Clang 14 are checked); MSVC is not supported. The README says
-//! how to choose the compiler.
+//! how to choose the compiler, its flags and the archiver: `CXX`, `CXXFLAGS`
+//! and `AR`, under the names the `cc` crate reads.
 //!
 //! The examples in these docs run against a small stand-in for `tolvar_ir`
 //! that ships with this crate's repository. Its visitor, folder and zipper
