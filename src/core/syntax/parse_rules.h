@@ -32,7 +32,10 @@ bool parse_derive_input(Parser& p, DeriveInput& out);
 bool parse_attributes(Parser& p, std::vector<Attribute>& out);
 // Skips `pub`, `pub(crate)` and the like; reports the first token's span.
 void skip_visibility(Parser& p, SpanId* first);
+bool parse_qualified_path(Parser& p, Tokens& out, PathStyle style);
 bool parse_expr(Parser& p, Tokens& out);
+// `top_alt`: whether `a | b` may stand at the top, as it may after `let`.
+bool parse_pattern(Parser& p, Tokens& out, bool top_alt);
 bool parse_const_arg(Parser& p, Tokens& out);
 bool parse_ident(Parser& p, Token& out);
 

@@ -146,25 +146,6 @@ bool parse_slice_or_array(Parser& p, Tokens& out) {
   return true;
 }
 
-// `<T as Trait>::Name` and `<T>::Name`.
-bool parse_qualified_path(Parser& p, Tokens& out) {
-  push_token(out, bump(p));
-  if (!parse_type(p, out, true)) return false;
-  Token as;
-  if (eat_ident(p, "as", &as)) {
-    push_token(out, as);
-    Path trait;
-    if (!parse_path(p, trait, PathStyle::Type)) return false;
-    push_path(out, std::move(trait));
-  }
-  Token gt;
-  if (!eat_punct(p, '>', &gt)) return expected(p, "`>`");
-  push_token(out, gt);
-  if (!peek_op(p, "::")) return expected(p, "`::`");
-  Path rest;
-  return parse_path(p, rest, PathStyle::Type) &&
-         (push_path(out, std::move(rest)), true);
-}
 
 bool parse_path_type(Parser& p, Tokens& out, bool allow_plus) {
   Path path;
@@ -217,7 +198,8 @@ bool parse_type_inner(Parser& p, Tokens& out, bool allow_plus) {
         push_token(out, bump(p));
         return true;
       }
-      if (is_punct(*t, '<')) return parse_qualified_path(p, out);
+      if (is_punct(*t, '<'))
+        return parse_qualified_path(p, out, PathStyle::Type);
       if (peek_op(p, "::")) return parse_path_type(p, out, allow_plus);
       if (is_punct(*t, '?') || peek_lifetime(p))
         return parse_bare_bounds(p, out, allow_plus);
@@ -242,9 +224,7 @@ bool parse_type_inner(Parser& p, Tokens& out, bool allow_plus) {
         }
         return parse_bare_bounds(p, out, allow_plus);
       }
-      const Token* after = peek_at(p, 1);
-      bool keyword_use = after == nullptr || !is_punct(*after, ':');
-      if ((t->text == "dyn" || t->text == "impl") && keyword_use) {
+      if (t->text == "dyn" || t->text == "impl") {
         push_token(out, bump(p));
         return parse_bare_bounds(p, out, allow_plus);
       }
@@ -258,6 +238,27 @@ bool parse_type_inner(Parser& p, Tokens& out, bool allow_plus) {
 }
 
 }  // namespace
+
+// `<T as Trait>::Name` and `<T>::Name`; `style` is that of the path after
+// the `>`.
+bool parse_qualified_path(Parser& p, Tokens& out, PathStyle style) {
+  push_token(out, bump(p));
+  if (!parse_type(p, out, true)) return false;
+  Token as;
+  if (eat_ident(p, "as", &as)) {
+    push_token(out, as);
+    Path trait;
+    if (!parse_path(p, trait, PathStyle::Type)) return false;
+    push_path(out, std::move(trait));
+  }
+  Token gt;
+  if (!eat_punct(p, '>', &gt)) return expected(p, "`>`");
+  push_token(out, gt);
+  if (!peek_op(p, "::")) return expected(p, "`::`");
+  Path rest;
+  return parse_path(p, rest, style) &&
+         (push_path(out, std::move(rest)), true);
+}
 
 bool parse_type(Parser& p, Tokens& out, bool allow_plus) {
   Nesting nesting(p);
