@@ -59,7 +59,8 @@ bool is_assoc_name(const Tokens& value) {
 }
 
 bool parse_generic_argument(Parser& p, GenericArgument& out) {
-  if (peek_lifetime(p)) {
+  const Token* after = peek_at(p, 2);
+  if (peek_lifetime(p) && !(after != nullptr && is_punct(*after, '+'))) {
     out.kind = GenericArgument::Kind::Lifetime;
     push_token(out.value, bump(p));
     push_token(out.value, bump(p));
@@ -145,8 +146,7 @@ bool parse_path(Parser& p, Path& out, PathStyle style) {
   while (true) {
     PathSegment seg;
     if (!parse_segment_ident(p, seg.ident, style)) return false;
-    if (style != PathStyle::Expr && peek_punct(p, '<') && !peek_op(p, "<=") &&
-        !peek_op(p, "<-")) {
+    if (style != PathStyle::Expr && peek_punct(p, '<') && !peek_op(p, "<=")) {
       if (!parse_angle_args(p, seg.arguments)) return false;
     } else if (peek_op(p, "::") && peek_at(p, 2) != nullptr &&
                is_punct(*peek_at(p, 2), '<') && style != PathStyle::Attribute) {
