@@ -59,9 +59,9 @@ bool peek_brace(Parser& p) {
 // Words that begin an expression although they are keywords.
 bool is_expr_keyword(std::string_view text) {
   static constexpr std::string_view kWords[] = {
-      "async", "box",   "break", "const",  "continue", "crate", "do",
-      "false", "for",   "if",    "let",    "loop",     "match", "move",
-      "return", "self", "Self",  "static", "super",    "true",  "try",
+      "async",  "box",   "break", "const",  "continue", "crate", "do",
+      "false",  "for",   "if",    "let",    "loop",     "match", "move",
+      "return", "self",  "Self",  "static", "super",    "true",  "try",
       "unsafe", "while", "yield", "become"};
   for (std::string_view w : kWords)
     if (w == text) return true;
@@ -152,8 +152,8 @@ bool parse_closure(Parser& p, Tokens& out, bool no_struct) {
 
 // The words that may stand before a closure's parameters.
 bool is_closure_qualifier(const Token& t) {
-  return is_ident(t, "static") || is_ident(t, "async") ||
-         is_ident(t, "move") || is_ident(t, "const");
+  return is_ident(t, "static") || is_ident(t, "async") || is_ident(t, "move") ||
+         is_ident(t, "const");
 }
 
 bool starts_closure(Parser& p) {
@@ -364,9 +364,8 @@ bool parse_postfix(Parser& p, Tokens& out) {
     } else if (is_punct(*t, '.') && !peek_op(p, "..")) {
       push_token(out, bump(p));
       const Token* member = peek(p);
-      if (member == nullptr ||
-          (member->kind != TokenKind::Ident &&
-           member->kind != TokenKind::Literal))
+      if (member == nullptr || (member->kind != TokenKind::Ident &&
+                                member->kind != TokenKind::Literal))
         return expected(p, "field or method name");
       if (member->kind == TokenKind::Literal) {
         push_token(out, bump(p));
@@ -396,8 +395,8 @@ bool parse_unary(Parser& p, Tokens& out, bool no_struct) {
   Nesting nesting(p);
   if (too_deep(p)) return false;
   const Token* t = peek(p);
-  if (t != nullptr && (is_punct(*t, '-') || is_punct(*t, '!') ||
-                       is_punct(*t, '*'))) {
+  if (t != nullptr &&
+      (is_punct(*t, '-') || is_punct(*t, '!') || is_punct(*t, '*'))) {
     push_token(out, bump(p));
     return parse_unary(p, out, no_struct);
   }
@@ -434,8 +433,7 @@ bool parse_expr_prec(Parser& p, Tokens& out, int min_precedence,
       if (!parse_type(p, out, false)) return false;
       continue;
     }
-    for (std::size_t i = 0; i < op->text.size(); ++i)
-      push_token(out, bump(p));
+    for (std::size_t i = 0; i < op->text.size(); ++i) push_token(out, bump(p));
     if (op->precedence == kRange) {
       // The end of a range is optional, unless it is inclusive.
       if (op->text == ".." && !starts_expr(p, no_struct)) continue;

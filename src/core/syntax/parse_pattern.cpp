@@ -160,7 +160,8 @@ bool parse_pattern_no_alt(Parser& p, Tokens& out) {
         push_token(out, bump(p));
         return !starts_range_end(p) || parse_range_end(p, out);
       }
-      if (is_punct(*t, '<') || peek_op(p, "::")) return parse_path_pattern(p, out);
+      if (is_punct(*t, '<') || peek_op(p, "::"))
+        return parse_path_pattern(p, out);
       return expected(p, "pattern");
   }
   std::string_view word = t->text;

@@ -43,6 +43,8 @@ bool parse_ident(Parser& p, Token& out);
 void push_token(Tokens& out, const Token& t);
 void push_path(Tokens& out, Path path);
 void push_tree(Tokens& out, Parser& p);  // the next tree, as written
-void append_bound(Tokens& out, const Bound& bound);
+// Moves the bound's pieces into `out`: a copy would cost as much as the
+// bound's whole depth at every level of it.
+void append_bound(Tokens& out, Bound&& bound);
 
 }  // namespace tolvar

@@ -26,7 +26,7 @@ bool parse_more_bounds(Parser& p, Tokens& out) {
       return true;  // a trailing `+`
     Bound b;
     if (!parse_bound(p, b)) return false;
-    append_bound(out, b);
+    append_bound(out, std::move(b));
   }
   return true;
 }
@@ -35,7 +35,7 @@ bool parse_bare_bounds(Parser& p, Tokens& out, bool allow_plus) {
   std::vector<Bound> bounds;
   if (!parse_bounds(p, bounds, allow_plus)) return false;
   if (bounds.empty()) return expected(p, "trait bound");
-  for (const Bound& b : bounds) append_bound(out, b);
+  for (Bound& b : bounds) append_bound(out, std::move(b));
   return true;
 }
 
@@ -146,7 +146,6 @@ bool parse_slice_or_array(Parser& p, Tokens& out) {
   return true;
 }
 
-
 bool parse_path_type(Parser& p, Tokens& out, bool allow_plus) {
   Path path;
   if (!parse_path(p, path, PathStyle::Type)) return false;
@@ -256,8 +255,7 @@ bool parse_qualified_path(Parser& p, Tokens& out, PathStyle style) {
   push_token(out, gt);
   if (!peek_op(p, "::")) return expected(p, "`::`");
   Path rest;
-  return parse_path(p, rest, style) &&
-         (push_path(out, std::move(rest)), true);
+  return parse_path(p, rest, style) && (push_path(out, std::move(rest)), true);
 }
 
 bool parse_type(Parser& p, Tokens& out, bool allow_plus) {
