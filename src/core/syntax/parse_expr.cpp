@@ -86,6 +86,8 @@ bool starts_expr(Parser& p, bool no_struct) {
       break;
   }
   if (peek_lifetime(p)) return true;  // a label
+  for (std::string_view op : {"!=", "-=", "*=", "&=", "|=", "<=", "<<="})
+    if (peek_op(p, op)) return false;
   switch (t->text[0]) {
     case '-':
     case '!':
@@ -144,7 +146,7 @@ bool parse_closure(Parser& p, Tokens& out, bool no_struct) {
   if (peek_op(p, "->")) {
     push_token(out, bump(p));
     push_token(out, bump(p));
-    if (!parse_type(p, out, false)) return false;
+    if (!parse_type(p, out, true)) return false;
     return take_brace_group(p, out);
   }
   return parse_expr_prec(p, out, kLowest, no_struct);

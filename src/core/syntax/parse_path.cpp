@@ -44,8 +44,9 @@ bool parse_paren_args(Parser& p, PathArguments& out) {
 }
 
 // Whether a type argument just parsed is a lone name, perhaps with angle
-// arguments of its own (`Name`, `Name<'a>`): the left side of a binding
-// `Name = Type` or a constraint `Name: Bounds` when one of those follows.
+// arguments of its own (`Name`, `Name<'a>`, `Name::<'a>`): the left side of a
+// binding `Name = Type` or a constraint `Name: Bounds` when one of those
+// follows.
 bool is_assoc_name(const Tokens& value) {
   if (value.pieces.size() != 1 || value.pieces[0].path.size() != 1)
     return false;
@@ -54,7 +55,7 @@ bool is_assoc_name(const Tokens& value) {
       path.segments.size() != 1)
     return false;
   const PathSegment& seg = path.segments[0];
-  return !is_keyword(seg.ident.text) && seg.arguments.turbofish.empty() &&
+  return !is_keyword(seg.ident.text) &&
          seg.arguments.kind != PathArguments::Kind::Paren;
 }
 

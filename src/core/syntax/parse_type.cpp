@@ -45,6 +45,9 @@ bool parse_fn_params(Parser& p, Tokens& out) {
   Parser sub = group_parser(p, open);
   push_token(out, p.state->tokens[open]);
   while (!at_end(sub)) {
+    // The compiler hands a parameter that a `#[cfg]` removed over as its
+    // comma alone; it is left out, so that the type prints back as Rust.
+    if (eat_punct(sub, ',')) continue;
     std::vector<Attribute> attrs;
     if (!parse_attributes(sub, attrs)) return false;
     for (const Attribute& a : attrs)
