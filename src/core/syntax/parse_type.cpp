@@ -154,7 +154,7 @@ bool parse_path_type(Parser& p, Tokens& out, bool allow_plus) {
   if (!parse_path(p, path, PathStyle::Type)) return false;
   bool plain = path.segments.back().arguments.kind == PathArguments::Kind::None;
   push_path(out, std::move(path));
-  if (plain && peek_punct(p, '!')) {
+  if (plain && peek_punct(p, '!') && !peek_op(p, "!=")) {
     // A macro invocation in type position: `name!(…)`.
     push_token(out, bump(p));
     const Token* group = peek(p);
