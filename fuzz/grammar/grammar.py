@@ -25,8 +25,8 @@ FIELD_NAMES = [
     "__y", "ǅemo", "union", "auto", "default", "macro_rules",
 ]
 VARIANT_NAMES = [
-    "V", "W", "Unit", "Tuple", "Named", "r#Self_", "r#Enum", "Ärger", "r#match",
-    "Z0", "_Q",
+    "V", "W", "Unit", "Tuple", "Named", "r#Self_", "r#Enum", "Ärger",
+    "r#match", "Z0", "_Q",
 ]
 ITEM_NAMES = ["S", "E", "Def", "r#Item", "Größe", "r#match", "Ty_", "名前"]
 PARAM_NAMES = ["T", "U", "V", "I", "r#T", "Ö", "K2"]
@@ -457,8 +457,8 @@ class Gen:
         return self.weighted([
             (10, self.atom),
             (10, lambda: self.binary(d)),
-            (3, lambda: seq(self.pick(["-", "!", "*", "&", "&mut", "& raw const",
-                                       "--", "!-"]),
+            (3, lambda: seq(self.pick(["-", "!", "*", "&", "&mut",
+                                       "& raw const", "--", "!-"]),
                             self.expr(d - 1), cat="expr",
                             tight=self.tight())),
             (3, lambda: seq(self.expr(d - 1), "as", self.ty(1, False),

@@ -68,11 +68,13 @@ TIMEOUT = 300
 
 
 class Toolchain:
-    def __init__(self, null_lib, real_lib, workdir, rustc="rustc"):
+    def __init__(self, null_lib, real_lib, workdir, rustc="rustc",
+                 keep=False):
         self.null_lib = null_lib
         self.real_lib = real_lib
         self.workdir = workdir
         self.rustc = rustc
+        self.keep = keep  # leave each batch's source in workdir
 
 
 def build_null(rustc, source, outdir):
@@ -173,6 +175,9 @@ def expand(tc, texts, lib, tag):
     except subprocess.TimeoutExpired:
         out.broken = "rustc ran longer than %d s" % TIMEOUT
         return out
+    finally:
+        if not tc.keep:
+            os.remove(path)
     stderr = proc.stderr.decode("utf-8", "replace")
     raw = []
     resolved = 0
