@@ -61,8 +61,8 @@ STOPS = (
     "deriving this trait only works with a single type parameter",
     "deriving this trait requires a parameter that implements HasInterner "
     "or Interner",
-    "`path` argument must be a valid rust trait bound: ",
 )
+PATH_STOP = "`path` argument must be a valid rust trait bound: "
 
 TIMEOUT = 300
 
@@ -156,6 +156,8 @@ def _module_of(diag, fname, ranges):
 MOD_LINE = re.compile(r"^mod d(\d+) \{", re.M)
 # The constant each derive wraps its impl in.
 ITEM = re.compile(r"\bconst\s+_DERIVE_")
+INTERNER_ITEM = re.compile(
+    r"\bconst\s+_DERIVE_tolvar_ir_interner_HasInterner_FOR_")
 
 
 def expand(tc, texts, lib, tag):
@@ -266,23 +268,40 @@ def _panic_message(diag):
 
 def judge(diags, expanded):
     """Sorts one definition's answer: None when every derive gave an item
-    or a refusal of its own, else the signature of the fault."""
+    or a refusal of its own, else the signature of the fault.
+
+    HasInterner copies the attribute's argument into `type Interner = ...;`
+    unchecked. When that item parsed, the argument is a type, and the other
+    derives must not stop on it as no valid trait bound."""
+    interner_item = bool(INTERNER_ITEM.search(expanded or ""))
     faults = []
-    unparsable = False
+    unparsable = []  # the derives whose output rustc could not parse
+    path_stops = []
     for diag in diags:
         msg = diag["message"]
         if msg == "proc-macro derive panicked":
             stop = _panic_message(diag)
-            if not stop.startswith(STOPS):
+            if stop.startswith(PATH_STOP):
+                path_stops.append(stop)
+            elif not stop.startswith(STOPS):
                 faults.append("derive panicked: " + stop)
         elif msg == UNPARSABLE:
-            unparsable = True
+            name = _snippet(diag).replace("tolvar_derive::", "")
+            unparsable.append(name)
+            if name == "HasInterner":
+                interner_item = False
         elif msg not in REFUSALS and not is_semantic(diag):
             tok = _first_token(_snippet(diag))
             faults.append(msg + (" at `%s`" % tok if tok else ""))
+    if interner_item:
+        faults += ["derive panicked on a type argument: " + s
+                   for s in path_stops]
     if unparsable:
-        faults = ["output does not parse: " + f for f in faults] or \
-            ["output does not parse"]
+        # rustc's errors on the output vary with the input: they are in the
+        # report, the signature names the derives.
+        names = [d for d in DERIVES if d in unparsable]
+        faults = [f for f in faults if f.startswith("derive panicked")] + \
+            ["output of %s does not parse" % ", ".join(names)]
     if faults:
         return " | ".join(sorted(set(faults)))
     if not any(d["message"] in REFUSALS or

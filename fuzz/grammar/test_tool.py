@@ -79,9 +79,13 @@ class Render(unittest.TestCase):
 
 class Verdicts(unittest.TestCase):
     @staticmethod
-    def diag(message, note=None, code=None):
+    def diag(message, note=None, code=None, span=None):
         d = {"message": message, "spans": [], "children": [],
              "code": {"code": code} if code else None}
+        if span:
+            d["spans"].append({"is_primary": True, "text": [{
+                "text": span, "highlight_start": 1,
+                "highlight_end": len(span) + 1}]})
         if note:
             d["children"].append({"message": "message: " + note,
                                   "spans": []})
@@ -111,10 +115,19 @@ class Verdicts(unittest.TestCase):
             ("a syntax error", [d("expected `,` or `>`")], "",
              "expected `,` or `>`"),
             ("output that does not parse",
-             [d("expected type, found `1`"), d(oracle.UNPARSABLE)], "",
-             "output does not parse: expected type, found `1`"),
+             [d("expected type, found `1`"),
+              d(oracle.UNPARSABLE, span="tolvar_derive::HasInterner")], "",
+             "output of HasInterner does not parse"),
             ("a gate on the output", [d("x is unstable", code="E0658")],
              self.items(5), None),
+            ("no trait bound of a non-type argument",
+             [d(panic, oracle.PATH_STOP + "Error(\"expected type\")")],
+             "", None),
+            ("no trait bound of a type argument",
+             [d(panic, oracle.PATH_STOP + "Error(\"x\")")],
+             "const _DERIVE_tolvar_ir_interner_HasInterner_FOR_S: () = {};",
+             "derive panicked on a type argument: " + oracle.PATH_STOP +
+             "Error(\"x\")"),
         ]
         for name, diags, expanded, want in cases:
             with self.subTest(name):
