@@ -47,6 +47,12 @@ SEMANTIC_MESSAGES = (
     "generic parameters cannot use `Self`",
 )
 UNPARSABLE = "proc-macro derive produced unparsable tokens"
+INTERNER_ATTR = re.compile(r"\bhas_interner\s*[(\[{]")
+# The core's own syntax errors, as its parser words them.
+CORE_MESSAGE = re.compile(
+    r"(unexpected end of input, )?expected |unexpected token$|"
+    r"unexpected character$|unbalanced delimiter$|unclosed delimiter$|"
+    r"unterminated |nesting deeper than ")
 FIRST_TOKEN = re.compile(r"\w+|::|->|=>|\.\.\.?|\S")
 
 # The derives' own refusals.
@@ -266,9 +272,40 @@ def _panic_message(diag):
     return ""
 
 
-def judge(diags, expanded):
+def in_interner_argument(diag):
+    """Whether the error points inside the parentheses of a
+    `has_interner(...)`: a check rustc makes of the user's own argument,
+    which it never parsed as a type before the derives copied it."""
+    for span in diag["spans"]:
+        if not span["is_primary"] or not span.get("text"):
+            continue
+        line = span["text"][0]["text"]
+        at = span["text"][0]["highlight_start"] - 1
+        for m in INTERNER_ATTR.finditer(line):
+            depth, i = 0, m.end() - 1
+            while i < len(line):
+                if line[i] in "([{":
+                    depth += 1
+                elif line[i] in ")]}":
+                    depth -= 1
+                    if depth == 0:
+                        break
+                i += 1
+            if m.end() <= at < i:
+                return True
+    return False
+
+
+def is_core_message(message):
+    return CORE_MESSAGE.match(message) is not None and \
+        ", found" not in message
+
+
+def judge(diags, expanded, notes=None):
     """Sorts one definition's answer: None when every derive gave an item
-    or a refusal of its own, else the signature of the fault.
+    or a refusal of its own, else the signature of the fault. Errors that
+    rustc's own checks find in the output (a gate, a name, a check of the
+    user's interner argument) are no fault; they go to `notes`.
 
     HasInterner copies the attribute's argument into `type Interner = ...;`
     unchecked. When that item parsed, the argument is a type, and the other
@@ -277,6 +314,7 @@ def judge(diags, expanded):
     faults = []
     unparsable = []  # the derives whose output rustc could not parse
     path_stops = []
+    others = []  # rustc's errors on the output
     for diag in diags:
         msg = diag["message"]
         if msg == "proc-macro derive panicked":
@@ -290,9 +328,16 @@ def judge(diags, expanded):
             unparsable.append(name)
             if name == "HasInterner":
                 interner_item = False
-        elif msg not in REFUSALS and not is_semantic(diag):
+        elif msg in REFUSALS:
+            pass
+        elif is_core_message(msg):
             tok = _first_token(_snippet(diag))
             faults.append(msg + (" at `%s`" % tok if tok else ""))
+        elif is_semantic(diag) or in_interner_argument(diag):
+            if notes is not None:
+                notes.append(msg)
+        else:
+            others.append(diag)
     if interner_item:
         faults += ["derive panicked on a type argument: " + s
                    for s in path_stops]
@@ -300,8 +345,9 @@ def judge(diags, expanded):
         # rustc's errors on the output vary with the input: they are in the
         # report, the signature names the derives.
         names = [d for d in DERIVES if d in unparsable]
-        faults = [f for f in faults if f.startswith("derive panicked")] + \
-            ["output of %s does not parse" % ", ".join(names)]
+        faults.append("output of %s does not parse" % ", ".join(names))
+    else:
+        faults += ["rustc on the output: %s" % d["message"] for d in others]
     if faults:
         return " | ".join(sorted(set(faults)))
     if not any(d["message"] in REFUSALS or
@@ -312,25 +358,30 @@ def judge(diags, expanded):
     return None
 
 
-def check(tc, texts, tag):
+def check(tc, texts, tag, notes=None):
     """Checks texts that rustc takes against tolvar-derive: a signature of
-    the fault for each failing index."""
+    the fault for each failing index. rustc's errors that are no fault are
+    added to `notes`."""
     got = expand(tc, texts, tc.real_lib, tag)
-    if got.broken or got.unplaced:
+    # rustc may end without printing the expansion of the modules after
+    # some error: those are checked again apart.
+    lost = [i for i in range(len(texts))
+            if i not in got.by_mod and i not in got.expanded]
+    if got.broken or got.unplaced or (lost and len(texts) > 1):
         if len(texts) == 1:
             if got.broken:
                 return {0: got.broken}
             return {0: "error without a place: " + " | ".join(
                 sorted({d["message"] for d in got.unplaced}))}
         half = len(texts) // 2
-        lo = check(tc, texts[:half], tag + "a")
-        hi = check(tc, texts[half:], tag + "b")
+        lo = check(tc, texts[:half], tag + "a", notes)
+        hi = check(tc, texts[half:], tag + "b", notes)
         out = dict(lo)
         out.update({half + i: s for i, s in hi.items()})
         return out
     out = {}
     for i in range(len(texts)):
-        sig = judge(got.by_mod.get(i, []), got.expanded.get(i))
+        sig = judge(got.by_mod.get(i, []), got.expanded.get(i), notes)
         if sig is not None:
             out[i] = sig
     return out
