@@ -48,11 +48,20 @@ SEMANTIC_MESSAGES = (
 )
 UNPARSABLE = "proc-macro derive produced unparsable tokens"
 INTERNER_ATTR = re.compile(r"\bhas_interner\s*[(\[{]")
-# The core's own syntax errors, as its parser words them.
+# The core's own syntax errors, as its parser words them; rustc words its
+# own on the output otherwise ("expected type, found `1`").
+CORE_EXPECTED = [
+    "`(`", "`,` or `>`", "`::`", "`:`", "`;`", "`<`", "`>`", "`{`", "`|`",
+    "`const` or `mut`", "`fn`", "`struct`, `enum` or `union`",
+    "`[` after `#`", "array length", "constant", "expression",
+    "generic argument", "identifier", "lifetime", "literal",
+    "macro arguments", "trait bound", "type",
+]
 CORE_MESSAGE = re.compile(
-    r"(unexpected end of input, )?expected |unexpected token$|"
-    r"unexpected character$|unbalanced delimiter$|unclosed delimiter$|"
-    r"unterminated |nesting deeper than ")
+    r"((unexpected end of input, )?expected (%s)|unexpected token|"
+    r"unexpected character|unbalanced delimiter|unclosed delimiter|"
+    r"unterminated \w+|nesting deeper than .*)$" %
+    "|".join(re.escape(w) for w in CORE_EXPECTED))
 FIRST_TOKEN = re.compile(r"\w+|::|->|=>|\.\.\.?|\S")
 
 # The derives' own refusals.
@@ -297,8 +306,7 @@ def in_interner_argument(diag):
 
 
 def is_core_message(message):
-    return CORE_MESSAGE.match(message) is not None and \
-        ", found" not in message
+    return CORE_MESSAGE.match(message) is not None
 
 
 def judge(diags, expanded, notes=None):
