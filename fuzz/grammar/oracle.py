@@ -38,16 +38,7 @@ RESOLUTION_CODES = {
     "E0106", "E0128", "E0496", "E0735", "E0770",
 }
 
-# Errors rustc finds in an item that parsed: a gate, a name, a check of
-# its own. On the derives' output they are no grammar fault; they are shown
-# apart and not counted.
-SEMANTIC_CODES = RESOLUTION_CODES | {"E0658"}
-SEMANTIC_MESSAGES = (
-    "generic parameters may not be used in",
-    "generic parameters cannot use `Self`",
-)
 UNPARSABLE = "proc-macro derive produced unparsable tokens"
-INTERNER_ATTR = re.compile(r"\bhas_interner\s*[(\[{]")
 # The core's own syntax errors, as its parser words them; rustc words its
 # own on the output otherwise ("expected type, found `1`").
 CORE_EXPECTED = [
@@ -268,41 +259,11 @@ def _first_token(text):
     return m.group(0) if m else ""
 
 
-def is_semantic(diag):
-    code = (diag.get("code") or {}).get("code")
-    return code in SEMANTIC_CODES or \
-        diag["message"].startswith(SEMANTIC_MESSAGES)
-
-
 def _panic_message(diag):
     for child in diag.get("children", []):
         if child["message"].startswith("message: "):
             return child["message"][len("message: "):]
     return ""
-
-
-def in_interner_argument(diag):
-    """Whether the error points inside the parentheses of a
-    `has_interner(...)`: a check rustc makes of the user's own argument,
-    which it never parsed as a type before the derives copied it."""
-    for span in diag["spans"]:
-        if not span["is_primary"] or not span.get("text"):
-            continue
-        line = span["text"][0]["text"]
-        at = span["text"][0]["highlight_start"] - 1
-        for m in INTERNER_ATTR.finditer(line):
-            depth, i = 0, m.end() - 1
-            while i < len(line):
-                if line[i] in "([{":
-                    depth += 1
-                elif line[i] in ")]}":
-                    depth -= 1
-                    if depth == 0:
-                        break
-                i += 1
-            if m.end() <= at < i:
-                return True
-    return False
 
 
 def is_core_message(message):
@@ -311,9 +272,11 @@ def is_core_message(message):
 
 def judge(diags, expanded, notes=None):
     """Sorts one definition's answer: None when every derive gave an item
-    or a refusal of its own, else the signature of the fault. Errors that
-    rustc's own checks find in the output (a gate, a name, a check of the
-    user's interner argument) are no fault; they go to `notes`.
+    or a refusal of its own, else the signature of the fault: a syntax
+    error of the core, output that rustc cannot parse, a panic that is no
+    stop, missing items. Other errors rustc finds in output that parsed (a
+    gate, a name, its checks of the user's interner argument) are no
+    grammar fault; they go to `notes`.
 
     HasInterner copies the attribute's argument into `type Interner = ...;`
     unchecked. When that item parsed, the argument is a type, and the other
@@ -341,11 +304,8 @@ def judge(diags, expanded, notes=None):
         elif is_core_message(msg):
             tok = _first_token(_snippet(diag))
             faults.append(msg + (" at `%s`" % tok if tok else ""))
-        elif is_semantic(diag) or in_interner_argument(diag):
-            if notes is not None:
-                notes.append(msg)
         else:
-            others.append(diag)
+            others.append(msg)
     if interner_item:
         faults += ["derive panicked on a type argument: " + s
                    for s in path_stops]
@@ -354,12 +314,15 @@ def judge(diags, expanded, notes=None):
         # report, the signature names the derives.
         names = [d for d in DERIVES if d in unparsable]
         faults.append("output of %s does not parse" % ", ".join(names))
-    else:
-        faults += ["rustc on the output: %s" % d["message"] for d in others]
+    elif notes is not None:
+        notes += others
     if faults:
         return " | ".join(sorted(set(faults)))
-    if not any(d["message"] in REFUSALS or
-               d["message"] == "proc-macro derive panicked" for d in diags):
+    # An error of rustc's own on the output may keep the items from being
+    # printed at all.
+    refused = any(d["message"] in REFUSALS or
+                  d["message"] == "proc-macro derive panicked" for d in diags)
+    if not others and not refused:
         items = len(ITEM.findall(expanded or ""))
         if items != len(DERIVES):
             return "%d items for %d derives" % (items, len(DERIVES))

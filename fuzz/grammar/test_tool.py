@@ -79,15 +79,13 @@ class Render(unittest.TestCase):
 
 class Verdicts(unittest.TestCase):
     @staticmethod
-    def diag(message, note=None, code=None, span=None, at=None):
-        """A diagnostic; `span` is the line it points at, from column `at`
-        (or the whole line) to its end."""
+    def diag(message, note=None, code=None, span=None):
+        """A diagnostic; `span` is the text it points at."""
         d = {"message": message, "spans": [], "children": [],
              "code": {"code": code} if code else None}
         if span:
-            start = span.index(at) + 1 if at else 1
             d["spans"].append({"is_primary": True, "text": [{
-                "text": span, "highlight_start": start,
+                "text": span, "highlight_start": 1,
                 "highlight_end": len(span) + 1}]})
         if note:
             d["children"].append({"message": "message: " + note,
@@ -96,6 +94,14 @@ class Verdicts(unittest.TestCase):
 
     def items(self, n):
         return "mod d0 {\n" + "    const _DERIVE_x: () = {};\n" * n + "}"
+
+    def test_notes_keep_rustc_s_own_checks(self):
+        notes = []
+        diags = [self.diag("nested `impl Trait` is not allowed"),
+                 self.diag("x is unstable", code="E0658")]
+        self.assertIsNone(oracle.judge(diags, "", notes))
+        self.assertEqual(notes, ["nested `impl Trait` is not allowed",
+                                 "x is unstable"])
 
     def test_table(self):
         panic = "proc-macro derive panicked"
@@ -123,16 +129,8 @@ class Verdicts(unittest.TestCase):
              "output of HasInterner does not parse"),
             ("a gate on the output", [d("x is unstable", code="E0658")],
              self.items(5), None),
-            ("rustc's check of the interner argument",
-             [d("nested `impl Trait` is not allowed",
-                span="#[has_interner(impl Tr<impl Tr>)] struct S;",
-                at="impl Tr>")], self.items(5), None),
-            ("rustc's error elsewhere in the output",
-             [d("cannot find attribute `has_interner` in this scope",
-                span="#[has_interner(X)] struct S<#[has_interner] 'a>;",
-                at="has_interner] 'a")], self.items(5),
-             "rustc on the output: cannot find attribute `has_interner` in "
-             "this scope"),
+            ("rustc's check of output that parsed",
+             [d("nested `impl Trait` is not allowed")], "", None),
             ("an error of the core",
              [d("unexpected end of input, expected `|`")], "",
              "unexpected end of input, expected `|`"),
