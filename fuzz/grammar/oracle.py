@@ -39,20 +39,13 @@ RESOLUTION_CODES = {
 }
 
 UNPARSABLE = "proc-macro derive produced unparsable tokens"
-# The core's own syntax errors, as its parser words them; rustc words its
-# own on the output otherwise ("expected type, found `1`").
-CORE_EXPECTED = [
-    "`(`", "`,` or `>`", "`::`", "`:`", "`;`", "`<`", "`>`", "`{`", "`|`",
-    "`const` or `mut`", "`fn`", "`struct`, `enum` or `union`",
-    "`[` after `#`", "array length", "constant", "expression",
-    "generic argument", "identifier", "lifetime", "literal",
-    "macro arguments", "trait bound", "type",
-]
+# The core's own syntax errors, as its parser words them. rustc words its
+# own with what it found ("expected type, found `1`"), or comes with
+# UNPARSABLE when it fails to parse a derive's output.
 CORE_MESSAGE = re.compile(
-    r"((unexpected end of input, )?expected (%s)|unexpected token|"
-    r"unexpected character|unbalanced delimiter|unclosed delimiter|"
-    r"unterminated \w+|nesting deeper than .*)$" %
-    "|".join(re.escape(w) for w in CORE_EXPECTED))
+    r"((unexpected end of input, )?expected (?!.*, found )|unexpected token$|"
+    r"unexpected character$|unbalanced delimiter$|unclosed delimiter$|"
+    r"unterminated \w+$|nesting deeper than )")
 FIRST_TOKEN = re.compile(r"\w+|::|->|=>|\.\.\.?|\S")
 
 # The derives' own refusals.
@@ -286,6 +279,7 @@ def judge(diags, expanded, notes=None):
     unparsable = []  # the derives whose output rustc could not parse
     path_stops = []
     others = []  # rustc's errors on the output
+    syntax = []  # the core's syntax errors
     for diag in diags:
         msg = diag["message"]
         if msg == "proc-macro derive panicked":
@@ -303,7 +297,7 @@ def judge(diags, expanded, notes=None):
             pass
         elif is_core_message(msg):
             tok = _first_token(_snippet(diag))
-            faults.append(msg + (" at `%s`" % tok if tok else ""))
+            syntax.append(msg + (" at `%s`" % tok if tok else ""))
         else:
             others.append(msg)
     if interner_item:
@@ -314,8 +308,10 @@ def judge(diags, expanded, notes=None):
         # report, the signature names the derives.
         names = [d for d in DERIVES if d in unparsable]
         faults.append("output of %s does not parse" % ", ".join(names))
-    elif notes is not None:
-        notes += others
+    else:
+        faults += syntax
+        if notes is not None:
+            notes += others
     if faults:
         return " | ".join(sorted(set(faults)))
     # An error of rustc's own on the output may keep the items from being
