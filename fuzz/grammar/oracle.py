@@ -69,9 +69,9 @@ TIMEOUT = 300
 class Toolchain:
     def __init__(self, null_lib, real_lib, workdir, rustc="rustc",
                  keep=False):
-        self.null_lib = null_lib
-        self.real_lib = real_lib
-        self.workdir = workdir
+        self.null_lib = os.path.abspath(null_lib)
+        self.real_lib = os.path.abspath(real_lib)
+        self.workdir = os.path.abspath(workdir)
         self.rustc = rustc
         self.keep = keep  # leave each batch's source in workdir
 
@@ -171,8 +171,10 @@ def expand(tc, texts, lib, tag):
            "--crate-name", "batch", "--extern", "tolvar_derive=" + lib, path]
     out = Compiled()
     try:
-        proc = subprocess.run(cmd, env=env, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=TIMEOUT)
+        # In the scratch directory, where rustc leaves its crash reports.
+        proc = subprocess.run(cmd, env=env, cwd=tc.workdir,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         out.broken = "rustc ran longer than %d s" % TIMEOUT
         return out
