@@ -43,7 +43,8 @@ UNPARSABLE = "proc-macro derive produced unparsable tokens"
 # own with what it found ("expected type, found `1`"), or comes with
 # UNPARSABLE when it fails to parse a derive's output.
 CORE_MESSAGE = re.compile(
-    r"((unexpected end of input, )?expected (?!.*, found )|unexpected token$|"
+    r"((unexpected end of input, )?expected (?!.*, found |a path on the left)|"
+    r"unexpected token$|"
     r"unexpected character$|unbalanced delimiter$|unclosed delimiter$|"
     r"unterminated \w+$|nesting deeper than )")
 FIRST_TOKEN = re.compile(r"\w+|::|->|=>|\.\.\.?|\S")
@@ -62,6 +63,56 @@ STOPS = (
     "or Interner",
 )
 PATH_STOP = "`path` argument must be a valid rust trait bound: "
+
+# The `has_interner` attribute's argument, and the arguments that are a
+# plain path: output that does not parse is never theirs.
+ARGUMENT = re.compile(r"has_interner\s*([(\[{])")
+PLAIN_ARGUMENT = re.compile(
+    r"\s*(::\s*)?[^\W\d]\w*(\s*::\s*[^\W\d]\w*)*\s*$")
+CLOSE = {"(": ")", "[": "]", "{": "}"}
+
+
+def interner_argument(text):
+    """The text inside the first `has_interner` attribute's delimiters, or
+    None when the definition has none."""
+    m = ARGUMENT.search(text)
+    if not m:
+        return None
+    depth, start = 0, m.end()
+    for i in range(m.start(1), len(text)):
+        c = text[i]
+        if c in CLOSE:
+            depth += 1
+        elif c in CLOSE.values():
+            depth -= 1
+            if depth == 0:
+                return text[start:i]
+    return text[start:]
+
+
+def blames_argument(argument, snippets):
+    """Whether rustc's errors on output it could not parse all come from
+    the user's interner argument: the derives write it unchecked where the
+    generated code names the interner, so an argument that is no type, or a
+    type that cannot stand before `: 'i`, breaks the output. The errors
+    then point at the argument or at the derives' own tokens, whose span is
+    the derive's name."""
+    if argument is None or PLAIN_ARGUMENT.match(argument):
+        return False
+    return all(s in DERIVES or (s and s in argument) for s in snippets)
+
+
+def argument_text(text):
+    """What rustc's errors on the interner argument point at: its own text,
+    or, when a macro substitutes it, the whole definition's."""
+    argument = interner_argument(text)
+    if argument is not None and "$" in argument:
+        return text
+    return argument
+
+
+# rustc's errors on output that are about names, not about parsing.
+NAME_ERROR = re.compile(r"cannot find ")
 
 TIMEOUT = 300
 
@@ -265,7 +316,7 @@ def is_core_message(message):
     return CORE_MESSAGE.match(message) is not None
 
 
-def judge(diags, expanded, notes=None):
+def judge(diags, expanded, notes=None, argument=None):
     """Sorts one definition's answer: None when every derive gave an item
     or a refusal of its own, else the signature of the fault: a syntax
     error of the core, output that rustc cannot parse, a panic that is no
@@ -275,12 +326,16 @@ def judge(diags, expanded, notes=None):
 
     HasInterner copies the attribute's argument into `type Interner = ...;`
     unchecked. When that item parsed, the argument is a type, and the other
-    derives must not stop on it as no valid trait bound."""
+    derives must not stop on it as no valid trait bound.
+
+    Output that does not parse is no fault when rustc's errors on it blame
+    the definition's interner argument (`argument`, its text) alone."""
     interner_item = bool(INTERNER_ITEM.search(expanded or ""))
     faults = []
     unparsable = []  # the derives whose output rustc could not parse
     path_stops = []
     others = []  # rustc's errors on the output
+    snippets = []  # where they point
     syntax = []  # the core's syntax errors
     for diag in diags:
         msg = diag["message"]
@@ -302,10 +357,12 @@ def judge(diags, expanded, notes=None):
             syntax.append(msg + (" at `%s`" % tok if tok else ""))
         else:
             others.append(msg)
+            if not NAME_ERROR.match(msg):
+                snippets.append(_snippet(diag).replace("tolvar_derive::", ""))
     if interner_item:
         faults += ["derive panicked on a type argument: " + s
                    for s in path_stops]
-    if unparsable:
+    if unparsable and not blames_argument(argument, snippets):
         # rustc's errors on the output vary with the input: they are in the
         # report, the signature names the derives.
         names = [d for d in DERIVES if d in unparsable]
@@ -314,6 +371,8 @@ def judge(diags, expanded, notes=None):
         faults += syntax
         if notes is not None:
             notes += others
+            if unparsable:
+                notes.append("output that the interner argument breaks")
     if faults:
         return " | ".join(sorted(set(faults)))
     # An error of rustc's own on the output may keep the items from being
@@ -350,7 +409,8 @@ def check(tc, texts, tag, notes=None):
         return out
     out = {}
     for i in range(len(texts)):
-        sig = judge(got.by_mod.get(i, []), got.expanded.get(i), notes)
+        sig = judge(got.by_mod.get(i, []), got.expanded.get(i), notes,
+                    argument_text(texts[i]))
         if sig is not None:
             out[i] = sig
     return out

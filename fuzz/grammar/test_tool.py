@@ -154,6 +154,43 @@ class Verdicts(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(oracle.judge(diags, expanded), want)
 
+    def test_output_that_the_interner_argument_breaks(self):
+        d = self.diag
+        visit = d(oracle.UNPARSABLE, span="tolvar_derive::Visit")
+        cases = [
+            ("an argument that is no type",
+             [d("expected type, found keyword `if`", span="if"), visit],
+             "if let y = 1 1", None),
+            ("a type that cannot stand before `: 'i`",
+             [d("expected type, found lifetime",
+                span="tolvar_derive::Visit"), visit],
+             "&mut fn()", None),
+            ("a plain path is never to blame",
+             [d("expected type, found lifetime",
+                span="tolvar_derive::Visit"), visit],
+             "::x::Arena", "output of Visit does not parse"),
+            ("an error in the definition is no argument's",
+             [d("expected type, found `1`", span="N + 1"), visit],
+             "&mut fn()", "output of Visit does not parse"),
+            ("no argument", [d("expected type", span="u8"), visit],
+             None, "output of Visit does not parse"),
+        ]
+        for name, diags, argument, want in cases:
+            with self.subTest(name):
+                self.assertEqual(
+                    oracle.judge(diags, "", argument=argument), want)
+
+    def test_interner_argument(self):
+        cases = [
+            ("#[has_interner(Vec<(u8, [u16; 2])>)] struct S;",
+             "Vec<(u8, [u16; 2])>"),
+            ("#[has_interner { a }] struct S;", " a "),
+            ("#[has_interner()] struct S;", ""),
+            ("struct S<T: HasInterner>(T);", None),
+        ]
+        for text, want in cases:
+            self.assertEqual(oracle.interner_argument(text), want)
+
 
 class Edits(unittest.TestCase):
     def test_kept_items_and_floors_hold(self):

@@ -117,7 +117,15 @@ bool parse_pattern_no_alt(Parser& p, Tokens& out) {
   Nesting nesting(p);
   if (too_deep(p)) return false;
   if (at_whole_group(p)) {
+    // What a macro substituted; a path may still be followed by the
+    // fields of a tuple struct or a struct.
     push_tree(out, p);
+    const Token* next = peek(p);
+    if (next != nullptr && (is_open(*next, Delimiter::Parenthesis) ||
+                            is_open(*next, Delimiter::Brace))) {
+      push_tree(out, p);
+      return true;
+    }
     return parse_range_tail(p, out);
   }
   const Token* t = peek(p);

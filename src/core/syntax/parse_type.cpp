@@ -227,8 +227,13 @@ bool parse_type_inner(Parser& p, Tokens& out, bool allow_plus) {
         return parse_bare_bounds(p, out, allow_plus);
       }
       if (t->text == "dyn" || t->text == "impl") {
+        // The compiler's parser takes the keyword without a bound too, and
+        // refuses it only later.
         push_token(out, bump(p));
-        return parse_bare_bounds(p, out, allow_plus);
+        std::vector<Bound> bounds;
+        if (!parse_bounds(p, bounds, allow_plus)) return false;
+        for (Bound& b : bounds) append_bound(out, std::move(b));
+        return true;
       }
       return parse_path_type(p, out, allow_plus);
     }

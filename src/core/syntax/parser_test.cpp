@@ -1,5 +1,6 @@
 #include "syntax/parser.h"
 
+#include <fstream>
 #include <string>
 
 #include "testing/test_support.h"
@@ -100,44 +101,23 @@ TEST(Parser, AcceptsEveryKindOfDefinition) {
       "#[«has_interner(X)»] struct S;",
       "enum E { A = «1 + 2», B = «x», «C» }",
       "struct S { x: ««u8»» }",
-      // what the compiler takes, found by checking random definitions
-      // against it: trait objects whose path starts with `::`
-      "struct S<T: A<dyn ::core::marker::Send>> where T: B<dyn ::m::C> { a: "
-      "Box<dyn ::core::any::Any>, b: &(dyn ::X + Send) }",
-      // negative literals as const arguments and defaults
-      "struct S<const N: i32 = -1> { a: W<-1>, b: W<{ -1 }>, c: W<-1, -2> }",
-      // a trait object with `+` as a where-predicate's bounded type
-      "struct S<T> where dyn Tr + Send: Copy, for<'x> dyn Fn(&'x u8) + Send: "
-      "Tr "
-      "{ a: T }",
-      // attributes in a binder's parameters
-      "struct S<T> where for<#[a] 'x, #[b] 'y: 'x> T: Tr<'x> { a: T }",
-      // bare trait objects and `impl` types as generic arguments and fields
-      "struct S { a: V<Tr + Send>, b: V<'a + Tr>, c: V<?Sized + Tr>, d: impl "
-      "Tr + 'a, e: Vec<impl Fn() -> impl Tr> }",
-      // a binding's or constraint's name with turbofish arguments
-      "struct S { a: T<x::<> = u8>, b: T<A::<'a>: Tr> }",
-      // a fn pointer parameter that a cfg removed, as the compiler hands it
-      "struct S { a: fn(,) -> u8, b: fn(, u16) }",
-      // expressions: closures, qualified paths, operators against operands
-      "enum E { A = |x: u8| x as isize, B = <T as Tr>::C, C = 1-1, D = a<b, "
-      "E = 1 >> .. != 1, F = 1 as X != 1, G = -1, H = !-1, I = a&&b||!c }",
-      "enum E { A = async || -> X + Y { 1 }, B = move |a, (b, c): (u8, u8)| "
-      "a, C = for<'a> |x: &'a u8| -> &'a u8 { x }, D = static || 1 }",
-      "enum E { A = if a { 1 } else if b { 2 } else { 3 }, B = match x { _ "
-      "=> 1 }, C = loop { break 1 }, D = while let Some(x) = y { }, E = for "
-      "x in 0..10 { } }",
-      "enum E { A = if let Some(x) | None = y && z { 1 } else { 2 }, B = "
-      "'a: { 1 }, C = unsafe { 1 }, D = const { 1 }, E = return, F = break "
-      "'a 2 }",
-      "enum E { A = x.0.1, B = x.await?, C = f::<u8>(1)[2].g::<u16>(), D = "
-      "S { x: 1 }.x, E = m!(1) + m![2] * m! { 3 }, F = ..=5, G = .., H = a.. "
-      "}",
-      "enum E { A = &raw const x, B = &mut *x, C = &&x, D = <[u8]>::len(&[]), "
-      "E = x = y = 1, F = x += 1, G = a <<= 2, H = [0; 4].len() }",
+      "enum E { V = move |«X» ( _ ), «Y» { a }| 1 }",
   };
   for (const char* source : accepted) {
     EXPECT_EQ(parse_failure(source), "") << source;
+  }
+}
+
+// What the compiler was found to take, kept as data that the grammar run
+// against the compiler checks as well.
+TEST(Parser, AcceptsWhatTheCompilerWasFoundToTake) {
+  std::ifstream file(std::string(TOLVAR_TESTDATA) + "/accepted.txt");
+  ASSERT_TRUE(file) << "testdata/accepted.txt";
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line.rfind("//", 0) == 0) continue;
+    if (line.find("DERIVES") != std::string::npos) continue;  // in a macro
+    EXPECT_EQ(parse_failure(line), "") << line;
   }
 }
 
