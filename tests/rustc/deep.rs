@@ -171,3 +171,40 @@ fn tail(text: &str) -> &str {
         .unwrap_or(0);
     &text[start..]
 }
+
+/// An interner type nested as deep as the derives take the attribute's
+/// argument: rustc's later passes, which never saw it as a type before the
+/// derives wrote it, must compile every impl.
+#[test]
+fn the_deepest_interner_argument_compiles() {
+    let toolchain = Toolchain::find();
+    let levels = 255; // with the `X` inside, the limit of 256
+    let source = format!(
+        "use std::marker::PhantomData;\n\
+         pub struct V<T>(PhantomData<T>);\n\
+         impl<T> Clone for V<T> {{ fn clone(&self) -> Self {{ *self }} }}\n\
+         impl<T> Copy for V<T> {{}}\n\
+         impl<T> PartialEq for V<T> {{ fn eq(&self, _: &Self) -> bool {{ true }} }}\n\
+         impl<T> Eq for V<T> {{}}\n\
+         impl<T> std::fmt::Debug for V<T> {{\n\
+             fn fmt(&self, f: &mut std::fmt::Formatter<'_>) -> std::fmt::Result {{ f.write_str(\"V\") }}\n\
+         }}\n\
+         impl<T> tolvar_ir::interner::Interner for V<T> {{}}\n\
+         #[derive(Clone, Copy, PartialEq, Eq, Debug)]\n\
+         pub struct X;\n\
+         {}\n#[has_interner({}X{})]\npub struct S;\n",
+        DERIVES,
+        repeat("V<", levels),
+        repeat(">", levels)
+    );
+    let file = toolchain.scratch().join("deepest_interner_argument.rs");
+    fs::write(&file, source).unwrap();
+    let ours = toolchain.compile(&file, toolchain.derives(), Stage::Check);
+    assert!(
+        !ours.failed,
+        "{} levels: errors {:?}\n{}",
+        levels,
+        errors(&ours),
+        tail(&ours.stderr)
+    );
+}
