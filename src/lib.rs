@@ -157,8 +157,8 @@
 //! # Errors
 //!
 //! A definition the derives cannot take is answered with one of these
-//! messages. The first six come as "proc-macro derive panicked" with the
-//! message as its help; the last three as errors at the part of the
+//! messages. The first eight come as "proc-macro derive panicked" with the
+//! message as its help; the last two as errors at the part of the
 //! definition at fault.
 //!
 //! | Message | Cause |
@@ -169,9 +169,10 @@
 //! | `Expected has_interner argument: Error("expected attribute arguments in parentheses: #[has_interner(...)]")` | `#[has_interner]` without an argument |
 //! | `Expected has_interner argument: Error("expected parentheses: #[has_interner(...)]")` | `#[has_interner = X]` |
 //! | ``` `path` argument must be a valid rust trait bound: Error("unexpected token") ``` | an attribute argument that is no type, such as `A > B` (`HasInterner` copies it unchecked) |
+//! | `has_interner argument nested deeper than 256 levels is not supported` | an attribute argument nested more than 256 deep, which rustc could not compile once written as a type |
+//! | `nesting deeper than 100000 levels is not supported` | types, bounds, expressions or groups nested more than 100,000 deep in the definition, ten times what rustc itself parses |
 //! | `unexpected unsupported untagged union` | a union, with any derive |
 //! | `lifetime parameters must be declared before type and const parameters` | a lifetime parameter after a type parameter |
-//! | `nesting deeper than 256 levels is not supported` | groups nested more than 256 deep in the definition |
 
 mod bridge;
 mod records;

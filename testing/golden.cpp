@@ -73,7 +73,7 @@ void expand(const Case& c, std::string& output, std::string& spans) {
   }
   Arena arena;
   try {
-    TokenStream out = run_derive(input, generator_of(*derive), arena);
+    TokenStream out = *run_derive(input, generator_of(*derive), arena);
     output = laid_out(out);
     spans = laid_out_with_spans(out);
   } catch (const Stop& s) {

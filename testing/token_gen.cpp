@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/wire.h"
+#include "syntax/limits.h"
 #include "testing/lexer.h"
 
 namespace tolvar {
@@ -145,14 +146,15 @@ struct Reader {
   const T& pick(const T (&items)[N]) {
     return items[byte() % N];
   }
-  // Few levels, or around the nesting limit, or far past it.
+  // Few levels; around the limit of an attribute's argument; or deep
+  // enough to leave the host's stack for one of the expansion's own.
   std::size_t depth() {
     std::uint8_t b = byte();
     switch (b >> 6) {
       case 0:
         return 1 + b % 8;
       case 1:
-        return 250 + b % 16;
+        return kMaxInternerNesting - 6 + b % 16;
       case 2:
         return 256 + (b % 64) * 16;
       default:

@@ -1,5 +1,8 @@
 #include "derive/interner.h"
 
+#include <algorithm>
+#include <string>
+
 #include "syntax/cursor.h"
 #include "syntax/fixed_syntax.h"
 #include "syntax/parser.h"
@@ -25,6 +28,26 @@ bool is_single_ident(const Path& path, std::string_view text) {
   stop("Expected has_interner argument: " + debug_form(ParseError{message}));
 }
 
+// The derives write the argument as a type, which the compiler has never
+// parsed as one: past the limit its later passes would overflow their stack
+// on it. Groups count as well as types, since an expression or a type that
+// does not parse may still hold groups that the compiler reads into.
+void check_depth(const TokenStream& argument) {
+  int depth = 0;
+  int deepest = 0;
+  for (const Token& t : argument) {
+    if (t.kind == TokenKind::Open) deepest = std::max(deepest, ++depth);
+    if (t.kind == TokenKind::Close) --depth;
+  }
+  Type type;
+  std::optional<ParseError> error =
+      parse_type(argument, type, ParseLimits{kMaxInternerNesting, 0});
+  if (deepest > kMaxInternerNesting ||
+      (error && error->limit == ParseError::Limit::Nesting))
+    stop("has_interner argument nested deeper than " +
+         std::to_string(kMaxInternerNesting) + " levels is not supported");
+}
+
 }  // namespace
 
 std::optional<TokenStream> has_interner_attr(const DeriveInput& input) {
@@ -45,7 +68,9 @@ std::optional<TokenStream> has_interner_attr(const DeriveInput& input) {
     bump(p);
     if (!at_end(p)) bad_argument("unexpected token in attribute arguments");
     const Token* begin = attr.rest.data() + open + 1;
-    return TokenStream(begin, begin + attr.rest[open].skip - 1);
+    TokenStream argument(begin, begin + attr.rest[open].skip - 1);
+    check_depth(argument);
+    return argument;
   }
   return std::nullopt;
 }

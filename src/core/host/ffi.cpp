@@ -10,7 +10,9 @@
 
 #include "derive/derives.h"
 #include "derive/entry.h"
+#include "host/deep_stack.h"
 #include "host/wire.h"
+#include "syntax/limits.h"
 #include "tokens/arena.h"
 #include "tokens/stop.h"
 
@@ -27,9 +29,17 @@ EncodedOutput expand(std::uint32_t derive, const std::uint32_t* words,
   TokenStream input = decode_input(words, nwords, text, ntext);
   // The arena holds texts the output views, so it outlives the encoding.
   Arena arena;
-  TokenStream out =
-      run_derive(input, generator_of(static_cast<Derive>(derive)), arena);
-  return encode_output(out, input);
+  Generator generate = generator_of(static_cast<Derive>(derive));
+  std::optional<TokenStream> out =
+      run_derive(input, generate, arena, stack_position() - kHostStackBudget);
+  if (!out) {
+    // Too deep for the host's stack: again, on a stack sized for the input.
+    run_on_own_stack(deep_stack_size(input.size()), [&](std::uintptr_t floor) {
+      out = run_derive(input, generate, arena, floor);
+    });
+    if (!out) stop("nesting too deep for the stack");
+  }
+  return encode_output(*out, input);
 }
 
 }  // namespace

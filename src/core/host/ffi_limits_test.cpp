@@ -1,7 +1,8 @@
-// The C entry at the extremes of its input: a million levels of nesting end
-// in the documented compile error at the place the limit was passed, without
-// a stack as deep as the input; a hundred thousand fields, variants or
-// arguments expand as usual.
+// The C entry at the extremes of its input: nesting as deep as the compiler
+// takes expands, on a stack of its own; past the nesting limit, and at a
+// million levels, the expansion stops with the documented message and
+// without a stack as deep as the input; a hundred thousand fields, variants
+// or arguments expand as usual.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,9 +18,6 @@ namespace tolvar {
 namespace {
 
 constexpr std::size_t kDeep = 1000000;
-// Far enough past the limit for the shapes that take the same roads as the
-// million-level ones.
-constexpr std::size_t kFarPast = 10000;
 constexpr std::size_t kWide = 100000;
 
 std::string repeat(std::string_view piece, std::size_t n) {
@@ -67,101 +65,181 @@ std::string error_message(const Answer& a) {
   return a.text.substr(message[1], message[2]);
 }
 
-const std::string kNestingError = "nesting deeper than " +
-                                  std::to_string(kMaxNesting) +
-                                  " levels is not supported";
+bool expanded(const Answer& a) { return a.status == 0 && !is_compile_error(a); }
 
-TEST(DeepInput, PastTheNestingLimitIsACompileErrorWhereItWasPassed) {
-  const std::string attr = "# [ has_interner ( X ) ] ";
-  // Tokens before the first nested one, and tokens per level, when the
-  // place can be counted; 0 tokens per level leaves the place unchecked.
-  struct Case {
-    const char* name;
-    Derive derive;
-    std::string source;
-    std::size_t before, per_level;
-  };
-  const Case cases[] = {
-      {"parenthesized types", Derive::Fold,
-       attr + "struct S ( " + repeat("( ", kDeep) + "u8 " +
-           repeat(") ", kDeep) + ") ;",
-       10, 1},
-      {"slices", Derive::Visit,
-       attr + "struct S ( " + repeat("[ ", kFarPast) + "u8 " +
-           repeat("] ", kFarPast) + ") ;",
-       10, 1},
-      {"references", Derive::Zip,
-       attr + "struct S ( " + repeat("& ", kDeep) + "u8 ) ;", 10, 1},
-      {"pointers", Derive::SuperVisit,
-       attr + "struct S { f : " + repeat("* const ", kFarPast) + "u8 }", 12, 2},
-      {"undelimited groups", Derive::Fold,
-       attr + "struct S ( " + repeat("\xC2\xAB ", kDeep) + "u8 " +
-           repeat("\xC2\xBB ", kDeep) + ") ;",
-       0, 0},
-      {"generic arguments", Derive::HasInterner,
-       "struct S < T : HasInterner > ( " + repeat("A < ", kDeep) + "T " +
-           repeat("> ", kDeep) + ") ;",
-       0, 0},
-      {"bindings", Derive::Fold,
-       attr + "struct S ( " + repeat("A < B = ", kFarPast) + "u8 " +
-           repeat("> ", kFarPast) + ") ;",
-       0, 0},
-      {"qualified paths", Derive::Visit,
-       attr + "struct S ( " + repeat("< ", kFarPast) + "T " +
-           repeat("as Tr > :: X ", kFarPast) + ") ;",
-       10, 1},
-      {"function pointer returns", Derive::Zip,
-       attr + "struct S ( " + repeat("fn ( ) -> ", kFarPast) + "u8 ) ;", 10, 5},
-      {"trait objects", Derive::Fold,
-       attr + "struct S ( " + repeat("Box < dyn Fn ( ) -> ", kFarPast) + "u8 " +
-           repeat("> ", kFarPast) + ") ;",
-       0, 0},
-      {"bounds on a parameter", Derive::HasInterner,
-       "struct S < T : " + repeat("A < B : ", kDeep) + "C " +
-           repeat("> ", kDeep) + "> ( T ) ;",
-       0, 0},
-      {"where clause", Derive::Fold,
-       attr + "struct S where T : " + repeat("A < ", kFarPast) + "u8 " +
-           repeat("> ", kFarPast) + "{ }",
-       0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+const std::string kNestingStop = "nesting deeper than " +
+                                 std::to_string(kMaxNesting) +
+                                 " levels is not supported";
+
+// A definition nested `n` levels deep in one way, for each way a definition
+// can nest.
+struct Shape {
+  const char* name;
+  Derive derive;
+  std::string (*source)(std::size_t n);
+};
+
+const std::string kAttr = "# [ has_interner ( X ) ] ";
+
+const Shape kShapes[] = {
+    {"parenthesized types", Derive::Fold,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("( ", n) + "u8 " +
+              repeat(") ", n) + ") ;";
+     }},
+    {"tuples", Derive::HasInterner,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("( ", n) + "u8 " +
+              repeat(", ) ", n) + ") ;";
+     }},
+    {"arrays", Derive::Visit,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("[ ", n) + "u8 " +
+              repeat("; 1 ] ", n) + ") ;";
+     }},
+    {"slices", Derive::Visit,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("[ ", n) + "u8 " +
+              repeat("] ", n) + ") ;";
+     }},
+    {"references", Derive::Zip,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("& ", n) + "u8 ) ;";
+     }},
+    {"pointers", Derive::SuperVisit,
+     [](std::size_t n) {
+       return kAttr + "struct S { f : " + repeat("* const ", n) + "u8 }";
+     }},
+    {"undelimited groups", Derive::Fold,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("\xC2\xAB ", n) + "u8 " +
+              repeat("\xC2\xBB ", n) + ") ;";
+     }},
+    {"generic arguments", Derive::HasInterner,
+     [](std::size_t n) {
+       return "struct S < T : HasInterner > ( " + repeat("A < ", n) + "T " +
+              repeat("> ", n) + ") ;";
+     }},
+    {"bindings", Derive::Fold,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("A < B = ", n) + "u8 " +
+              repeat("> ", n) + ") ;";
+     }},
+    {"qualified paths", Derive::Visit,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("< ", n) + "T " +
+              repeat("as Tr > :: X ", n) + ") ;";
+     }},
+    {"function pointer returns", Derive::Zip,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("fn ( ) -> ", n) + "u8 ) ;";
+     }},
+    {"trait objects", Derive::Fold,
+     [](std::size_t n) {
+       return kAttr + "struct S ( " + repeat("Box < dyn Fn ( ) -> ", n) +
+              "u8 " + repeat("> ", n) + ") ;";
+     }},
+    {"bounds on a parameter", Derive::HasInterner,
+     [](std::size_t n) {
+       return "struct S < T : HasInterner + " + repeat("A < B : ", n) + "C " +
+              repeat("> ", n) + "> ( T ) ;";
+     }},
+    {"where clause", Derive::Fold,
+     [](std::size_t n) {
+       return kAttr + "struct S where T : " + repeat("A < ", n) + "u8 " +
+              repeat("> ", n) + "{ }";
+     }},
+    {"discriminant expressions", Derive::Zip,
+     [](std::size_t n) {
+       return kAttr + "enum E { A = " + repeat("- ", n) + "1 , B }";
+     }},
+    {"closures", Derive::SuperVisit,
+     [](std::size_t n) {
+       return kAttr + "enum E { A = " + repeat("| x | ", n) + "1 }";
+     }},
+};
+
+TEST(DeepInput, AsDeepAsTheCompilerTakesEveryShapeExpands) {
+  // Past the host's stack, so each expansion moves to a stack of its own.
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
     WireInput input;
-    Answer a = expand_text(c.derive, c.source, input);
-    ASSERT_TRUE(is_compile_error(a)) << a.text.substr(0, 200);
-    EXPECT_EQ(error_message(a), kNestingError);
-    if (c.per_level != 0) {
-      // The token that opens level kMaxNesting + 1.
-      EXPECT_EQ(a.words[3], c.before + kMaxNesting * c.per_level);
-    }
+    Answer a = expand_text(shape.derive, shape.source(20000), input);
+    EXPECT_TRUE(expanded(a)) << a.text.substr(0, 200) << error_message(a);
   }
 }
 
-TEST(DeepInput, AnInternerTooDeepStopsLikeAnyInvalidInterner) {
-  // The attribute's argument is only parsed inside the trait bound it goes
-  // into, and a bound that does not parse is a stop, not a syntax error.
-  // HasInterner only copies it into `type Interner = …;`.
-  const std::string source = "# [ has_interner ( " +
-                             repeat("Vec < ", kFarPast) + "X " +
-                             repeat("> ", kFarPast) + ") ] struct S ;";
-  for (Derive derive : kDerives) {
-    SCOPED_TRACE(derive_name(derive));
+TEST(DeepInput, PastTheNestingLimitEveryShapeStops) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
     WireInput input;
-    Answer a = expand_text(derive, source, input);
-    if (derive == Derive::HasInterner) {
-      EXPECT_EQ(a.status, 0u) << a.text;
-      EXPECT_FALSE(is_compile_error(a)) << error_message(a);
-    } else {
+    Answer a = expand_text(shape.derive, shape.source(kMaxNesting + 1), input);
+    EXPECT_EQ(a.status, 1u);
+    EXPECT_EQ(a.text, kNestingStop);
+  }
+}
+
+TEST(DeepInput, AMillionLevelsStopWithoutAStackAsDeep) {
+  for (std::size_t i : {0, 4, 6}) {
+    const Shape& shape = kShapes[i];
+    SCOPED_TRACE(shape.name);
+    WireInput input;
+    Answer a = expand_text(shape.derive, shape.source(kDeep), input);
+    EXPECT_EQ(a.status, 1u);
+    EXPECT_EQ(a.text, kNestingStop);
+  }
+}
+
+TEST(DeepInput, JustBelowTheLimitExpands) {
+  // Each type level is one parse level; the field itself is the first.
+  WireInput input;
+  Answer a =
+      expand_text(Derive::Fold, kShapes[0].source(kMaxNesting - 1), input);
+  EXPECT_TRUE(expanded(a)) << a.text.substr(0, 200) << error_message(a);
+}
+
+TEST(DeepInput, AnInternerNestedPastItsLimitStopsInEveryDerive) {
+  // The compiler parses the attribute's argument only once the derives have
+  // written it as a type, and overflows on types nested some thousands deep.
+  const std::string stop_message = "has_interner argument nested deeper than " +
+                                   std::to_string(kMaxInternerNesting) +
+                                   " levels is not supported";
+  auto source = [](std::string_view open, std::string_view close,
+                   std::size_t n) {
+    return "# [ has_interner ( " + repeat(open, n) + "X " + repeat(close, n) +
+           ") ] struct S ;";
+  };
+  struct Case {
+    const char* name;
+    std::string_view open, close;
+  };
+  const Case cases[] = {
+      {"generic arguments", "Vec < ", "> "},
+      {"tuples", "( ", ", ) "},
+      {"references", "& ", ""},
+      {"blocks", "{ ", "} "},
+      {"no type at all", "( - ", ") "},
+  };
+  for (const Case& c : cases) {
+    for (Derive derive : kDerives) {
+      SCOPED_TRACE(std::string(c.name) + ", " +
+                   std::string(derive_name(derive)));
+      WireInput input;
+      Answer a = expand_text(
+          derive, source(c.open, c.close, kMaxInternerNesting + 1), input);
       EXPECT_EQ(a.status, 1u);
-      EXPECT_NE(a.text.find(kNestingError), std::string::npos) << a.text;
+      EXPECT_EQ(a.text, stop_message);
+      a = expand_text(derive, source(c.open, c.close, kMaxInternerNesting - 2),
+                      input);
+      EXPECT_NE(a.text, stop_message);
     }
   }
 }
 
 TEST(DeepInput, GroupsThatAreNeverParsedDoNotCount) {
-  // Discriminants and attributes are stepped over as whole groups, so no
-  // depth limit applies to them, and nothing in them is emitted.
+  // Attributes are stepped over as whole groups, and so are the groups of
+  // expressions, so no depth limit applies to them, and nothing in them is
+  // emitted.
   const std::string deep = repeat("( ", kDeep) + "1 " + repeat(") ", kDeep);
   struct Case {
     Derive derive;
@@ -180,22 +258,9 @@ TEST(DeepInput, GroupsThatAreNeverParsedDoNotCount) {
                  std::string(derive_name(c.derive)));
     WireInput input;
     Answer a = expand_text(c.derive, c.source, input);
-    EXPECT_EQ(a.status, 0u) << a.text;
-    EXPECT_FALSE(is_compile_error(a)) << error_message(a);
+    EXPECT_TRUE(expanded(a)) << a.text.substr(0, 200) << error_message(a);
     EXPECT_LT(a.words.size() / kOutputRecordWords, 1000u);
   }
-}
-
-TEST(DeepInput, JustBelowTheLimitExpands) {
-  // Each type level is one parse level; the field itself is the first.
-  const std::size_t levels = kMaxNesting - 1;
-  const std::string source = "# [ has_interner ( X ) ] struct S ( " +
-                             repeat("( ", levels) + "u8 " +
-                             repeat(") ", levels) + ") ;";
-  WireInput input;
-  Answer a = expand_text(Derive::Fold, source, input);
-  EXPECT_EQ(a.status, 0u) << a.text;
-  EXPECT_FALSE(is_compile_error(a)) << error_message(a);
 }
 
 TEST(WideInput, HundredThousandsOfAKindExpand) {

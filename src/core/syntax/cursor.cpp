@@ -258,13 +258,28 @@ bool expect_end(Parser& p) {
 }
 
 bool too_deep(Parser& p) {
-  if (p.state->depth <= kMaxNesting) return false;
-  if (!p.state->fatal) {
-    fail(p, "nesting deeper than " + std::to_string(kMaxNesting) +
-                " levels is not supported");
-    p.state->fatal = true;
+  ParseState& s = *p.state;
+  ParseError::Limit limit = ParseError::Limit::None;
+  if (s.depth > s.limits.max_depth) {
+    limit = ParseError::Limit::Nesting;
+  } else if (stack_position() < s.limits.stack_floor) {
+    limit = ParseError::Limit::Stack;
+  } else {
+    return false;
+  }
+  if (!s.fatal) {
+    fail(p, limit == ParseError::Limit::Nesting
+                ? nesting_message(s.limits.max_depth)
+                : "nesting too deep for the stack");
+    s.error.limit = limit;
+    s.fatal = true;
   }
   return true;
+}
+
+std::string nesting_message(int max_depth) {
+  return "nesting deeper than " + std::to_string(max_depth) +
+         " levels is not supported";
 }
 
 bool is_keyword(std::string_view text) {

@@ -17,9 +17,10 @@ namespace tolvar {
 struct ParseState {
   const Token* tokens = nullptr;
   std::size_t size = 0;
+  ParseLimits limits;
   int depth = 0;
   bool failed = false;
-  // A fatal error (the nesting limit) ends the parse: no rule retries.
+  // A fatal error (a limit) ends the parse: no rule retries.
   bool fatal = false;
   ParseError error;
   // Undelimited groups whose content did not parse as one whole syntax
@@ -117,7 +118,8 @@ bool expected(Parser& p, std::string_view what);
 // "unexpected token" when anything is left in the range.
 bool expect_end(Parser& p);
 
-// Guards a level of nesting; `too_deep` reports the limit once passed.
+// Guards a level of nesting; `too_deep` reports a limit once passed: the
+// nesting limit, or the stack floor.
 struct Nesting {
   explicit Nesting(Parser& p) : state(p.state) { ++state->depth; }
   ~Nesting() { --state->depth; }
@@ -126,6 +128,7 @@ struct Nesting {
   ParseState* state;
 };
 bool too_deep(Parser& p);
+std::string nesting_message(int max_depth);
 
 bool is_keyword(std::string_view text);
 

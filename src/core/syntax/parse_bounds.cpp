@@ -42,22 +42,31 @@ bool parse_lifetime(Parser& p, std::vector<Token>& out) {
 }
 
 bool parse_for_lifetimes(Parser& p, std::vector<Token>& out) {
-  out.push_back(bump(p));  // `for`
-  Token lt;
-  if (!eat_punct(p, '<', &lt)) return expected(p, "`<`");
-  out.push_back(lt);
-  // The binder's own list holds lifetimes, their bounds and commas.
-  while (true) {
-    const Token* t = peek(p);
-    if (t == nullptr) return expected(p, "`>`");
-    if (is_punct(*t, '>')) {
-      out.push_back(bump(p));
-      return true;
-    }
-    if (t->kind == TokenKind::Open || is_punct(*t, '<'))
-      return expected(p, "lifetime");
-    out.push_back(bump(p));
+  // The binder's list is a generic parameter list: lifetimes, with their
+  // attributes and bounds. It is kept as written, one tree at a time, so a
+  // group in it stays whole.
+  const std::size_t begin = p.pos;
+  bump(p);  // `for`
+  if (!eat_punct(p, '<')) return expected(p, "`<`");
+  while (!eat_punct(p, '>')) {
+    GenericParam param;
+    if (!parse_generic_param(p, param, false)) return false;
+    if (!eat_punct(p, ',') && !peek_punct(p, '>'))
+      return expected(p, "`,` or `>`");
   }
+  std::size_t i = begin;
+  while (i < p.pos) {
+    const Token& t = p.state->tokens[i];
+    if (t.delimiter == Delimiter::None &&
+        (t.kind == TokenKind::Open || t.kind == TokenKind::Close)) {
+      ++i;  // what a macro substituted is read through
+      continue;
+    }
+    std::size_t end = tree_end(p.state->tokens, i);
+    out.insert(out.end(), p.state->tokens + i, p.state->tokens + end);
+    i = end;
+  }
+  return true;
 }
 
 bool parse_trait_bound(Parser& p, TraitBound& out) {

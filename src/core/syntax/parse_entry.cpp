@@ -11,8 +11,10 @@ using Rule = bool (*)(Parser&, Node&);
 
 template <typename Node>
 std::optional<ParseError> parse_whole(const TokenStream& tokens, Node& out,
-                                      Rule<Node> rule) {
+                                      Rule<Node> rule,
+                                      ParseLimits limits = {}) {
   ParseState state;
+  state.limits = limits;
   Parser p = top_parser(state, tokens);
   if (rule(p, out) && expect_end(p)) return std::nullopt;
   return state.error;
@@ -26,8 +28,9 @@ bool type_rule(Parser& p, Type& out) { return parse_type(p, out, true); }
 }  // namespace
 
 std::optional<ParseError> parse_derive_input(const TokenStream& tokens,
-                                             DeriveInput& out) {
-  return parse_whole<DeriveInput>(tokens, out, parse_derive_input);
+                                             DeriveInput& out,
+                                             ParseLimits limits) {
+  return parse_whole<DeriveInput>(tokens, out, parse_derive_input, limits);
 }
 
 std::optional<ParseError> parse_generic_param(const TokenStream& tokens,
@@ -45,8 +48,9 @@ std::optional<ParseError> parse_trait_bound(const TokenStream& tokens,
   return parse_whole<TraitBound>(tokens, out, parse_trait_bound);
 }
 
-std::optional<ParseError> parse_type(const TokenStream& tokens, Type& out) {
-  return parse_whole<Type>(tokens, out, type_rule);
+std::optional<ParseError> parse_type(const TokenStream& tokens, Type& out,
+                                     ParseLimits limits) {
+  return parse_whole<Type>(tokens, out, type_rule, limits);
 }
 
 std::optional<ParseError> parse_ident(const TokenStream& tokens, Token& out) {

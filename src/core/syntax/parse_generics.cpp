@@ -108,7 +108,7 @@ bool parse_where_predicate(Parser& p, WherePredicate& out) {
   if (lifetime) {
     push_token(out.bounded, bump(p));
     push_token(out.bounded, bump(p));
-  } else if (!parse_type(p, out.bounded, false)) {
+  } else if (!parse_type(p, out.bounded, true)) {
     return false;
   }
   if (!peek_colon(p) || !eat_punct(p, ':', &out.colon))

@@ -44,8 +44,9 @@ bool parse_paren_args(Parser& p, PathArguments& out) {
 }
 
 // Whether a type argument just parsed is a lone name, perhaps with angle
-// arguments of its own (`Name`, `Name<'a>`): the left side of a binding
-// `Name = Type` or a constraint `Name: Bounds` when one of those follows.
+// arguments of its own (`Name`, `Name<'a>`, `Name::<'a>`): the left side of a
+// binding `Name = Type` or a constraint `Name: Bounds` when one of those
+// follows.
 bool is_assoc_name(const Tokens& value) {
   if (value.pieces.size() != 1 || value.pieces[0].path.size() != 1)
     return false;
@@ -54,12 +55,13 @@ bool is_assoc_name(const Tokens& value) {
       path.segments.size() != 1)
     return false;
   const PathSegment& seg = path.segments[0];
-  return !is_keyword(seg.ident.text) && seg.arguments.turbofish.empty() &&
+  return !is_keyword(seg.ident.text) &&
          seg.arguments.kind != PathArguments::Kind::Paren;
 }
 
 bool parse_generic_argument(Parser& p, GenericArgument& out) {
-  if (peek_lifetime(p)) {
+  const Token* after = peek_at(p, 2);
+  if (peek_lifetime(p) && !(after != nullptr && is_punct(*after, '+'))) {
     out.kind = GenericArgument::Kind::Lifetime;
     push_token(out.value, bump(p));
     push_token(out.value, bump(p));
@@ -145,8 +147,7 @@ bool parse_path(Parser& p, Path& out, PathStyle style) {
   while (true) {
     PathSegment seg;
     if (!parse_segment_ident(p, seg.ident, style)) return false;
-    if (style != PathStyle::Expr && peek_punct(p, '<') && !peek_op(p, "<=") &&
-        !peek_op(p, "<-")) {
+    if (style != PathStyle::Expr && peek_punct(p, '<') && !peek_op(p, "<=")) {
       if (!parse_angle_args(p, seg.arguments)) return false;
     } else if (peek_op(p, "::") && peek_at(p, 2) != nullptr &&
                is_punct(*peek_at(p, 2), '<') && style != PathStyle::Attribute) {

@@ -21,17 +21,17 @@ void push_tree(Tokens& out, Parser& p) {
   p.pos = end;
 }
 
-void append_bound(Tokens& out, const Bound& bound) {
+void append_bound(Tokens& out, Bound&& bound) {
   if (bound.kind == Bound::Kind::Trait) {
-    const TraitBound& tb = bound.trait;
+    TraitBound& tb = bound.trait;
     if (tb.paren_open) push_token(out, *tb.paren_open);
     for (const Token& t : tb.modifier) push_token(out, t);
     for (const Token& t : tb.for_lifetimes) push_token(out, t);
-    push_path(out, tb.path);
+    push_path(out, std::move(tb.path));
     if (tb.paren_close) push_token(out, *tb.paren_close);
   } else {
-    for (const Piece& piece : bound.lifetime.pieces)
-      out.pieces.push_back(piece);
+    for (Piece& piece : bound.lifetime.pieces)
+      out.pieces.push_back(std::move(piece));
   }
   if (bound.plus) push_token(out, *bound.plus);
 }

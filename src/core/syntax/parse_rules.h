@@ -32,7 +32,10 @@ bool parse_derive_input(Parser& p, DeriveInput& out);
 bool parse_attributes(Parser& p, std::vector<Attribute>& out);
 // Skips `pub`, `pub(crate)` and the like; reports the first token's span.
 void skip_visibility(Parser& p, SpanId* first);
+bool parse_qualified_path(Parser& p, Tokens& out, PathStyle style);
 bool parse_expr(Parser& p, Tokens& out);
+// `top_alt`: whether `a | b` may stand at the top, as it may after `let`.
+bool parse_pattern(Parser& p, Tokens& out, bool top_alt);
 bool parse_const_arg(Parser& p, Tokens& out);
 bool parse_ident(Parser& p, Token& out);
 
@@ -40,6 +43,8 @@ bool parse_ident(Parser& p, Token& out);
 void push_token(Tokens& out, const Token& t);
 void push_path(Tokens& out, Path path);
 void push_tree(Tokens& out, Parser& p);  // the next tree, as written
-void append_bound(Tokens& out, const Bound& bound);
+// Moves the bound's pieces into `out`: a copy would cost as much as the
+// bound's whole depth at every level of it.
+void append_bound(Tokens& out, Bound&& bound);
 
 }  // namespace tolvar

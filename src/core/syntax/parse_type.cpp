@@ -26,7 +26,7 @@ bool parse_more_bounds(Parser& p, Tokens& out) {
       return true;  // a trailing `+`
     Bound b;
     if (!parse_bound(p, b)) return false;
-    append_bound(out, b);
+    append_bound(out, std::move(b));
   }
   return true;
 }
@@ -35,7 +35,7 @@ bool parse_bare_bounds(Parser& p, Tokens& out, bool allow_plus) {
   std::vector<Bound> bounds;
   if (!parse_bounds(p, bounds, allow_plus)) return false;
   if (bounds.empty()) return expected(p, "trait bound");
-  for (const Bound& b : bounds) append_bound(out, b);
+  for (Bound& b : bounds) append_bound(out, std::move(b));
   return true;
 }
 
@@ -45,6 +45,9 @@ bool parse_fn_params(Parser& p, Tokens& out) {
   Parser sub = group_parser(p, open);
   push_token(out, p.state->tokens[open]);
   while (!at_end(sub)) {
+    // The compiler hands a parameter that a `#[cfg]` removed over as its
+    // comma alone; it is left out, so that the type prints back as Rust.
+    if (eat_punct(sub, ',')) continue;
     std::vector<Attribute> attrs;
     if (!parse_attributes(sub, attrs)) return false;
     for (const Attribute& a : attrs)
@@ -146,32 +149,12 @@ bool parse_slice_or_array(Parser& p, Tokens& out) {
   return true;
 }
 
-// `<T as Trait>::Name` and `<T>::Name`.
-bool parse_qualified_path(Parser& p, Tokens& out) {
-  push_token(out, bump(p));
-  if (!parse_type(p, out, true)) return false;
-  Token as;
-  if (eat_ident(p, "as", &as)) {
-    push_token(out, as);
-    Path trait;
-    if (!parse_path(p, trait, PathStyle::Type)) return false;
-    push_path(out, std::move(trait));
-  }
-  Token gt;
-  if (!eat_punct(p, '>', &gt)) return expected(p, "`>`");
-  push_token(out, gt);
-  if (!peek_op(p, "::")) return expected(p, "`::`");
-  Path rest;
-  return parse_path(p, rest, PathStyle::Type) &&
-         (push_path(out, std::move(rest)), true);
-}
-
 bool parse_path_type(Parser& p, Tokens& out, bool allow_plus) {
   Path path;
   if (!parse_path(p, path, PathStyle::Type)) return false;
   bool plain = path.segments.back().arguments.kind == PathArguments::Kind::None;
   push_path(out, std::move(path));
-  if (plain && peek_punct(p, '!')) {
+  if (plain && peek_punct(p, '!') && !peek_op(p, "!=")) {
     // A macro invocation in type position: `name!(…)`.
     push_token(out, bump(p));
     const Token* group = peek(p);
@@ -217,7 +200,8 @@ bool parse_type_inner(Parser& p, Tokens& out, bool allow_plus) {
         push_token(out, bump(p));
         return true;
       }
-      if (is_punct(*t, '<')) return parse_qualified_path(p, out);
+      if (is_punct(*t, '<'))
+        return parse_qualified_path(p, out, PathStyle::Type);
       if (peek_op(p, "::")) return parse_path_type(p, out, allow_plus);
       if (is_punct(*t, '?') || peek_lifetime(p))
         return parse_bare_bounds(p, out, allow_plus);
@@ -242,11 +226,14 @@ bool parse_type_inner(Parser& p, Tokens& out, bool allow_plus) {
         }
         return parse_bare_bounds(p, out, allow_plus);
       }
-      const Token* after = peek_at(p, 1);
-      bool keyword_use = after == nullptr || !is_punct(*after, ':');
-      if ((t->text == "dyn" || t->text == "impl") && keyword_use) {
+      if (t->text == "dyn" || t->text == "impl") {
+        // The compiler's parser takes the keyword without a bound too, and
+        // refuses it only later.
         push_token(out, bump(p));
-        return parse_bare_bounds(p, out, allow_plus);
+        std::vector<Bound> bounds;
+        if (!parse_bounds(p, bounds, allow_plus)) return false;
+        for (Bound& b : bounds) append_bound(out, std::move(b));
+        return true;
       }
       return parse_path_type(p, out, allow_plus);
     }
@@ -258,6 +245,26 @@ bool parse_type_inner(Parser& p, Tokens& out, bool allow_plus) {
 }
 
 }  // namespace
+
+// `<T as Trait>::Name` and `<T>::Name`; `style` is that of the path after
+// the `>`.
+bool parse_qualified_path(Parser& p, Tokens& out, PathStyle style) {
+  push_token(out, bump(p));
+  if (!parse_type(p, out, true)) return false;
+  Token as;
+  if (eat_ident(p, "as", &as)) {
+    push_token(out, as);
+    Path trait;
+    if (!parse_path(p, trait, PathStyle::Type)) return false;
+    push_path(out, std::move(trait));
+  }
+  Token gt;
+  if (!eat_punct(p, '>', &gt)) return expected(p, "`>`");
+  push_token(out, gt);
+  if (!peek_op(p, "::")) return expected(p, "`::`");
+  Path rest;
+  return parse_path(p, rest, style) && (push_path(out, std::move(rest)), true);
+}
 
 bool parse_type(Parser& p, Tokens& out, bool allow_plus) {
   Nesting nesting(p);

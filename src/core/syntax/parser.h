@@ -11,15 +11,18 @@
 
 namespace tolvar {
 
+// A parse that passes a limit fails with an error that says which.
 std::optional<ParseError> parse_derive_input(const TokenStream& tokens,
-                                             DeriveInput& out);
+                                             DeriveInput& out,
+                                             ParseLimits limits = {});
 std::optional<ParseError> parse_generic_param(const TokenStream& tokens,
                                               GenericParam& out);
 std::optional<ParseError> parse_where_predicate(const TokenStream& tokens,
                                                 WherePredicate& out);
 std::optional<ParseError> parse_trait_bound(const TokenStream& tokens,
                                             TraitBound& out);
-std::optional<ParseError> parse_type(const TokenStream& tokens, Type& out);
+std::optional<ParseError> parse_type(const TokenStream& tokens, Type& out,
+                                     ParseLimits limits = {});
 std::optional<ParseError> parse_ident(const TokenStream& tokens, Token& out);
 
 }  // namespace tolvar

@@ -1,5 +1,6 @@
 #include "syntax/parser.h"
 
+#include <fstream>
 #include <string>
 
 #include "testing/test_support.h"
@@ -100,9 +101,23 @@ TEST(Parser, AcceptsEveryKindOfDefinition) {
       "#[«has_interner(X)»] struct S;",
       "enum E { A = «1 + 2», B = «x», «C» }",
       "struct S { x: ««u8»» }",
+      "enum E { V = move |«X» ( _ ), «Y» { a }| 1 }",
   };
   for (const char* source : accepted) {
     EXPECT_EQ(parse_failure(source), "") << source;
+  }
+}
+
+// What the compiler was found to take, kept as data that the grammar run
+// against the compiler checks as well.
+TEST(Parser, AcceptsWhatTheCompilerWasFoundToTake) {
+  std::ifstream file(std::string(TOLVAR_TESTDATA) + "/accepted.txt");
+  ASSERT_TRUE(file) << "testdata/accepted.txt";
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line.rfind("//", 0) == 0) continue;
+    if (line.find("DERIVES") != std::string::npos) continue;  // in a macro
+    EXPECT_EQ(parse_failure(line), "") << line;
   }
 }
 
@@ -159,21 +174,46 @@ TEST(Parser, RefusesWithAMessageAtTheRightSpan) {
   }
 }
 
-TEST(Parser, NestingPastTheLimitIsRefusedNotOverflowed) {
-  // Each level nests two types, `Vec<…>` and `( … )`.
-  const int fits = (kMaxNesting - 1) / 2;
-  for (int depth : {fits, fits + 1, kMaxNesting * 4, 100000}) {
+// What a parse reports once past a limit: the nesting limit it was given, or
+// the stack floor, so that the caller can run it again on a deeper stack.
+TEST(Parser, NestingPastALimitEndsTheParseWithThatLimit) {
+  auto nested = [](int depth) {
+    // Each level nests two types, `Vec<…>` and `( … )`.
     std::string source = "struct S { x: ";
     for (int i = 0; i < depth; ++i) source += "Vec<(";
     source += "u8";
     for (int i = 0; i < depth; ++i) source += ")>";
-    source += " }";
-    std::string message = parse_failure(source);
+    return source + " }";
+  };
+  const int max_depth = 64;
+  const int fits = (max_depth - 1) / 2;
+  for (int depth : {fits, fits + 1, max_depth * 4}) {
+    std::string source = nested(depth);
+    DeriveInput input;
+    std::optional<ParseError> error =
+        parse_derive_input(lexed(source), input, ParseLimits{max_depth, 0});
     if (depth <= fits) {
-      EXPECT_EQ(message, "") << depth;
+      EXPECT_FALSE(error) << depth << ": " << error->message;
     } else {
-      EXPECT_NE(message.find("nesting deeper than"), std::string::npos)
-          << depth;
+      ASSERT_TRUE(error) << depth;
+      EXPECT_EQ(error->limit, ParseError::Limit::Nesting);
+      EXPECT_EQ(error->message,
+                "nesting deeper than 64 levels is not supported");
+    }
+  }
+  // A floor just below where the parse starts lets a shallow definition
+  // through and stops a deep one, whatever the nesting limit.
+  const std::uintptr_t floor = stack_position() - 64 * 1024;
+  for (int depth : {1, 10000}) {
+    std::string source = nested(depth);
+    DeriveInput input;
+    std::optional<ParseError> error = parse_derive_input(
+        lexed(source), input, ParseLimits{kMaxNesting, floor});
+    if (depth == 1) {
+      EXPECT_FALSE(error);
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->limit, ParseError::Limit::Stack);
     }
   }
 }

@@ -52,8 +52,9 @@ TEST(ArgumentListRule, SortsArgumentsIntoTheirGroups) {
 }
 
 TEST(ArgumentListRule, TellsBindingsAndConstraintsFromTypes) {
-  // Only a lone name, with or without arguments of its own, followed by `=`
-  // or `:` is a binding or constraint; both sort after the types.
+  // Only a lone name, with or without arguments of its own (turbofish
+  // ones too), followed by `=` or `:` is a binding or constraint; both sort
+  // after the types.
   const Case cases[] = {
       {"Tr < Item < 'a > = u8 , X >", "Tr < X , Item < 'a > = u8 , >"},
       {"Tr < C < 'b , T > : Copy , X >", "Tr < X , C < 'b , T > : Copy , >"},
@@ -65,7 +66,7 @@ TEST(ArgumentListRule, TellsBindingsAndConstraintsFromTypes) {
       {"Tr < Item = A < T = u8 > , X >", "Tr < X , Item = A < T = u8 > , >"},
       {"Tr < Self = u8 >", "error: expected `,` or `>`"},
       {"Tr < a :: Item = u8 >", "error: expected `,` or `>`"},
-      {"Tr < Item :: < u8 > = u8 >", "error: expected `,` or `>`"},
+      {"Tr < Item :: < u8 > = u8 , X >", "Tr < X , Item :: < u8 > = u8 , >"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(reprinted_type(c.source), c.printed) << c.source;

@@ -10,160 +10,14 @@
 //!
 //! Each expected line is `LINE: error: MESSAGE` for a compile error that
 //! starts on that line of the case, or `LINE: panic: MESSAGE` for a derive
-//! that stopped with that message. `BLESS=1 cargo test --test compile_fail`
+//! that stopped with that message. `BLESS=1 cargo test --test rustc`
 //! rewrites the `.stderr` files from what the derives report now.
 
-mod json;
-
-use std::ffi::OsString;
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::Command;
-use std::time::SystemTime;
 
-use json::Json;
-
-/// Derives of the same names that expand to nothing.
-const INERT_DERIVES: &str = r#"
-extern crate proc_macro;
-use proc_macro::TokenStream;
-
-#[proc_macro_derive(HasInterner, attributes(has_interner))]
-pub fn has_interner(_: TokenStream) -> TokenStream { TokenStream::new() }
-#[proc_macro_derive(Visit, attributes(has_interner))]
-pub fn visit(_: TokenStream) -> TokenStream { TokenStream::new() }
-#[proc_macro_derive(SuperVisit, attributes(has_interner))]
-pub fn super_visit(_: TokenStream) -> TokenStream { TokenStream::new() }
-#[proc_macro_derive(Fold, attributes(has_interner))]
-pub fn fold(_: TokenStream) -> TokenStream { TokenStream::new() }
-#[proc_macro_derive(Zip, attributes(has_interner))]
-pub fn zip(_: TokenStream) -> TokenStream { TokenStream::new() }
-"#;
-
-struct Toolchain {
-    rustc: OsString,
-    deps: PathBuf,
-    derives: PathBuf,
-    inert_derives: PathBuf,
-    fixture: PathBuf,
-    scratch: PathBuf,
-}
-
-struct Outcome {
-    failed: bool,
-    lines: Vec<String>,
-    stderr: String,
-}
-
-impl Toolchain {
-    fn find() -> Toolchain {
-        let rustc = std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
-        let exe = std::env::current_exe().expect("the test binary's path");
-        let deps = exe.parent().expect("the deps directory").to_path_buf();
-        let derives = newest(
-            &deps,
-            &format!("{}tolvar_derive-", std::env::consts::DLL_PREFIX),
-            std::env::consts::DLL_SUFFIX,
-        );
-        let fixture = newest(&deps, "libtolvar_ir-", ".rlib");
-        let scratch = deps
-            .parent()
-            .expect("the profile directory")
-            .join("compile-fail");
-        let _ = fs::remove_dir_all(&scratch);
-        fs::create_dir_all(&scratch).expect("a scratch directory");
-        let inert_derives = build_inert_derives(&rustc, &scratch);
-        Toolchain {
-            rustc,
-            deps,
-            derives,
-            inert_derives,
-            fixture,
-            scratch,
-        }
-    }
-
-    fn compile(&self, case: &Path, derives: &Path) -> Outcome {
-        let stem = case.file_stem().unwrap().to_str().unwrap();
-        let mut extern_derives = OsString::from("tolvar_derive=");
-        extern_derives.push(derives);
-        let mut extern_fixture = OsString::from("tolvar_ir=");
-        extern_fixture.push(&self.fixture);
-        let mut deps = OsString::from("dependency=");
-        deps.push(&self.deps);
-        let output = Command::new(&self.rustc)
-            .args(["--edition", "2021", "--crate-type", "lib"])
-            .args(["--emit", "metadata", "--error-format", "json"])
-            .args(["--crate-name", &stem.replace('-', "_")])
-            .arg("--extern")
-            .arg(extern_derives)
-            .arg("--extern")
-            .arg(extern_fixture)
-            .arg("-L")
-            .arg(deps)
-            .arg("-o")
-            .arg(self.scratch.join(format!("{}.rmeta", stem)))
-            .arg(case)
-            .output()
-            .expect("rustc runs");
-        let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
-        let case_name = case.to_string_lossy();
-        let lines = stderr
-            .lines()
-            .filter_map(json::parse)
-            .filter_map(|diagnostic| render(&diagnostic, &case_name))
-            .collect();
-        Outcome {
-            failed: !output.status.success(),
-            lines,
-            stderr,
-        }
-    }
-}
-
-/// The most recently built file in `dir` named `prefix…suffix`: cargo leaves
-/// older builds of the same crate beside the current one.
-fn newest(dir: &Path, prefix: &str, suffix: &str) -> PathBuf {
-    let mut best: Option<(SystemTime, PathBuf)> = None;
-    for entry in fs::read_dir(dir).expect("the deps directory lists") {
-        let entry = entry.unwrap();
-        let name = entry.file_name().to_string_lossy().into_owned();
-        if !name.starts_with(prefix) || !name.ends_with(suffix) {
-            continue;
-        }
-        let modified = entry.metadata().unwrap().modified().unwrap();
-        if best.as_ref().map_or(true, |(time, _)| modified > *time) {
-            best = Some((modified, entry.path()));
-        }
-    }
-    match best {
-        Some((_, path)) => path,
-        None => panic!("no {}*{} in {}", prefix, suffix, dir.display()),
-    }
-}
-
-fn build_inert_derives(rustc: &OsString, scratch: &Path) -> PathBuf {
-    let source = scratch.join("inert_derives.rs");
-    fs::write(&source, INERT_DERIVES).unwrap();
-    let library = scratch.join(format!(
-        "{}tolvar_derive{}",
-        std::env::consts::DLL_PREFIX,
-        std::env::consts::DLL_SUFFIX
-    ));
-    let output = Command::new(rustc)
-        .args(["--edition", "2021", "--crate-type", "proc-macro"])
-        .args(["--crate-name", "tolvar_derive", "-o"])
-        .arg(&library)
-        .arg(&source)
-        .output()
-        .expect("rustc runs");
-    assert!(
-        output.status.success(),
-        "building the inert derives failed:\n{}",
-        String::from_utf8_lossy(&output.stderr)
-    );
-    library
-}
+use crate::json::{self, Json};
+use crate::{Stage, Toolchain};
 
 /// One line for a diagnostic with a place in the source; none for rustc's
 /// closing remarks. A derive's panic is shown by its message alone.
@@ -241,9 +95,17 @@ fn derives_report_misuse() {
     let mut failures = Vec::new();
     for case in &cases {
         let name = case.file_name().unwrap().to_string_lossy().into_owned();
-        let ours = toolchain.compile(case, &toolchain.derives);
-        let theirs = toolchain.compile(case, &toolchain.inert_derives);
-        let actual = without(&ours.lines, &theirs.lines);
+        let ours = toolchain.compile(case, toolchain.derives(), Stage::Check);
+        let theirs = toolchain.compile(case, toolchain.inert_derives(), Stage::Check);
+        let case_name = case.to_string_lossy();
+        let lines = |outcome: &crate::Outcome| -> Vec<String> {
+            outcome
+                .diagnostics
+                .iter()
+                .filter_map(|diagnostic| render(diagnostic, &case_name))
+                .collect()
+        };
+        let actual = without(&lines(&ours), &lines(&theirs));
         let expectations = case.with_extension("stderr");
         if !ours.failed || actual.is_empty() {
             failures.push(format!(
