@@ -208,15 +208,7 @@ bool parse_path_expr(Parser& p, Tokens& out, bool no_struct) {
     if (!parse_path(p, path, PathStyle::Expr)) return false;
     push_path(out, std::move(path));
   }
-  if (peek_punct(p, '!') && !peek_op(p, "!=")) {
-    const Token* group = peek_at(p, 1);
-    if (group != nullptr && group->kind == TokenKind::Open &&
-        group->delimiter != Delimiter::None) {
-      push_token(out, bump(p));
-      push_tree(out, p);
-      return true;
-    }
-  }
+  if (peek_macro_bang(p)) return parse_macro_arguments(p, out);
   if (!no_struct && peek_brace(p)) push_tree(out, p);
   return true;
 }

@@ -82,14 +82,7 @@ bool parse_path_pattern(Parser& p, Tokens& out) {
   }
   const Token* t = peek(p);
   if (t == nullptr) return true;
-  if (is_punct(*t, '!') && !peek_op(p, "!=")) {
-    push_token(out, bump(p));
-    const Token* group = peek(p);
-    if (group == nullptr || group->kind != TokenKind::Open)
-      return expected(p, "macro arguments");
-    push_tree(out, p);
-    return true;
-  }
+  if (peek_macro_bang(p)) return parse_macro_arguments(p, out);
   if (is_open(*t, Delimiter::Parenthesis) || is_open(*t, Delimiter::Brace)) {
     push_tree(out, p);
     return true;
@@ -158,16 +151,8 @@ bool parse_pattern_no_alt(Parser& p, Tokens& out) {
           push_token(out, mut);
         return parse_pattern_no_alt(p, out);
       }
-      if (peek_op(p, "..=") || peek_op(p, "...")) {
-        for (int i = 0; i < 3; ++i) push_token(out, bump(p));
-        return parse_range_end(p, out);
-      }
-      if (peek_op(p, "..")) {
-        // The rest pattern, or a range with no start.
-        push_token(out, bump(p));
-        push_token(out, bump(p));
-        return !starts_range_end(p) || parse_range_end(p, out);
-      }
+      // The rest pattern, or a range with no start.
+      if (peek_op(p, "..")) return parse_range_tail(p, out);
       if (is_punct(*t, '<') || peek_op(p, "::"))
         return parse_path_pattern(p, out);
       return expected(p, "pattern");

@@ -14,6 +14,19 @@ void push_path(Tokens& out, Path path) {
   out.pieces.push_back(std::move(piece));
 }
 
+bool peek_macro_bang(Parser& p) {
+  return peek_punct(p, '!') && !peek_op(p, "!=");
+}
+
+bool parse_macro_arguments(Parser& p, Tokens& out) {
+  push_token(out, bump(p));  // `!`
+  const Token* group = peek(p);
+  if (group == nullptr || group->kind != TokenKind::Open)
+    return expected(p, "macro arguments");
+  push_tree(out, p);
+  return true;
+}
+
 void push_tree(Tokens& out, Parser& p) {
   if (!step_out_of_groups(p)) return;
   std::size_t end = tree_end(p.state->tokens, p.pos);

@@ -43,6 +43,10 @@ bool parse_ident(Parser& p, Token& out);
 void push_token(Tokens& out, const Token& t);
 void push_path(Tokens& out, Path path);
 void push_tree(Tokens& out, Parser& p);  // the next tree, as written
+// A macro call after its path: whether a `!` stands next (not `!=`), and
+// the `!` with the group of the call's arguments.
+bool peek_macro_bang(Parser& p);
+bool parse_macro_arguments(Parser& p, Tokens& out);
 // Moves the bound's pieces into `out`: a copy would cost as much as the
 // bound's whole depth at every level of it.
 void append_bound(Tokens& out, Bound&& bound);

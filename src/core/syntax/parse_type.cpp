@@ -154,15 +154,8 @@ bool parse_path_type(Parser& p, Tokens& out, bool allow_plus) {
   if (!parse_path(p, path, PathStyle::Type)) return false;
   bool plain = path.segments.back().arguments.kind == PathArguments::Kind::None;
   push_path(out, std::move(path));
-  if (plain && peek_punct(p, '!') && !peek_op(p, "!=")) {
-    // A macro invocation in type position: `name!(…)`.
-    push_token(out, bump(p));
-    const Token* group = peek(p);
-    if (group == nullptr || group->kind != TokenKind::Open)
-      return expected(p, "macro arguments");
-    push_tree(out, p);
-    return true;
-  }
+  // A macro invocation in type position: `name!(…)`.
+  if (plain && peek_macro_bang(p)) return parse_macro_arguments(p, out);
   if (allow_plus) return parse_more_bounds(p, out);
   return true;
 }
