@@ -127,8 +127,7 @@ bool parse_closure(Parser& p, Tokens& out, bool no_struct) {
     while (!peek_punct(p, '|')) {
       std::vector<Attribute> attrs;
       if (!parse_attributes(p, attrs)) return false;
-      for (const Attribute& a : attrs)
-        for (const Token& t : a.tokens) push_token(out, t);
+      push_attributes(out, attrs);
       if (!parse_pattern(p, out, false)) return false;
       if (peek_punct(p, ':') && !peek_op(p, "::")) {
         push_token(out, bump(p));
@@ -341,8 +340,7 @@ bool parse_primary(Parser& p, Tokens& out, bool no_struct) {
   if (is_punct(*t, '#')) {
     std::vector<Attribute> attrs;
     if (!parse_attributes(p, attrs)) return false;
-    for (const Attribute& a : attrs)
-      for (const Token& tok : a.tokens) push_token(out, tok);
+    push_attributes(out, attrs);
     return parse_unary(p, out, no_struct);
   }
   return expected(p, "expression");

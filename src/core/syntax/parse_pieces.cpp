@@ -14,6 +14,11 @@ void push_path(Tokens& out, Path path) {
   out.pieces.push_back(std::move(piece));
 }
 
+void push_attributes(Tokens& out, const std::vector<Attribute>& attrs) {
+  for (const Attribute& a : attrs)
+    for (const Token& t : a.tokens) push_token(out, t);
+}
+
 bool peek_macro_bang(Parser& p) {
   return peek_punct(p, '!') && !peek_op(p, "!=");
 }

@@ -43,6 +43,7 @@ bool parse_ident(Parser& p, Token& out);
 void push_token(Tokens& out, const Token& t);
 void push_path(Tokens& out, Path path);
 void push_tree(Tokens& out, Parser& p);  // the next tree, as written
+void push_attributes(Tokens& out, const std::vector<Attribute>& attrs);
 // A macro call after its path: whether a `!` stands next (not `!=`), and
 // the `!` with the group of the call's arguments.
 bool peek_macro_bang(Parser& p);

@@ -50,8 +50,7 @@ bool parse_fn_params(Parser& p, Tokens& out) {
     if (eat_punct(sub, ',')) continue;
     std::vector<Attribute> attrs;
     if (!parse_attributes(sub, attrs)) return false;
-    for (const Attribute& a : attrs)
-      for (const Token& t : a.tokens) push_token(out, t);
+    push_attributes(out, attrs);
     const Token* next = peek_at(sub, 1);
     if (peek_op(sub, "...")) {
       for (int i = 0; i < 3; ++i) push_token(out, bump(sub));
