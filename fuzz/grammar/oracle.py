@@ -65,50 +65,69 @@ STOPS = (
 PATH_STOP = "`path` argument must be a valid rust trait bound: "
 
 # The `has_interner` attribute's argument, and the arguments that are a
-# plain path: output that does not parse is never theirs.
+# plain path: output that does not parse is never theirs. A keyword other
+# than a path's own is no path.
 ARGUMENT = re.compile(r"has_interner\s*([(\[{])")
 PLAIN_ARGUMENT = re.compile(
     r"\s*(::\s*)?[^\W\d]\w*(\s*::\s*[^\W\d]\w*)*\s*$")
+NOT_IN_A_PATH = {
+    "as", "async", "await", "box", "break", "const", "continue", "do", "dyn",
+    "else", "enum", "extern", "false", "fn", "for", "if", "impl", "in",
+    "let", "loop", "match", "mod", "move", "mut", "pub", "ref", "return",
+    "static", "struct", "trait", "true", "try", "type", "unsafe", "use",
+    "where", "while", "yield", "abstract", "become", "final", "macro",
+    "override", "priv", "typeof", "unsized", "virtual", "gen", "_",
+}
 CLOSE = {"(": ")", "[": "]", "{": "}"}
 
 
-def interner_argument(text):
-    """The text inside the first `has_interner` attribute's delimiters, or
-    None when the definition has none."""
-    m = ARGUMENT.search(text)
-    if not m:
-        return None
-    depth, start = 0, m.end()
-    for i in range(m.start(1), len(text)):
-        c = text[i]
-        if c in CLOSE:
-            depth += 1
-        elif c in CLOSE.values():
-            depth -= 1
-            if depth == 0:
-                return text[start:i]
-    return text[start:]
+def interner_arguments(text):
+    """The text inside each `has_interner` attribute's delimiters, in order:
+    one that a false `cfg_attr` removes is among them, since the text alone
+    does not tell which one the derives see."""
+    found = []
+    for m in ARGUMENT.finditer(text):
+        depth, start, end = 0, m.end(), len(text)
+        for i in range(m.start(1), len(text)):
+            c = text[i]
+            if c in CLOSE:
+                depth += 1
+            elif c in CLOSE.values():
+                depth -= 1
+                if depth == 0:
+                    end = i
+                    break
+        found.append(text[start:end])
+    return found
 
 
-def blames_argument(argument, snippets):
+def is_plain_path(argument):
+    return bool(PLAIN_ARGUMENT.match(argument)) and not any(
+        w.strip() in NOT_IN_A_PATH for w in argument.split("::"))
+
+
+def blames_argument(arguments, snippets):
     """Whether rustc's errors on output it could not parse all come from
     the user's interner argument: the derives write it unchecked where the
     generated code names the interner, so an argument that is no type, or a
     type that cannot stand before `: 'i`, breaks the output. The errors
-    then point at the argument or at the derives' own tokens, whose span is
-    the derive's name."""
-    if argument is None or PLAIN_ARGUMENT.match(argument):
+    then point at the argument, at the derives' own tokens, whose span is
+    the derive's name, or at no text (the end of what the derive wrote)."""
+    suspects = [a for a in arguments or [] if not is_plain_path(a)]
+    if not suspects:
         return False
-    return all(s in DERIVES or (s and s in argument) for s in snippets)
+    return all(s in DERIVES or not s or any(s in a for a in suspects)
+               for s in snippets)
 
 
-def argument_text(text):
-    """What rustc's errors on the interner argument point at: its own text,
-    or, when a macro substitutes it, the whole definition's."""
-    argument = interner_argument(text)
-    if argument is not None and "$" in argument:
-        return text
-    return argument
+def argument_texts(text):
+    """What rustc's errors on the interner argument point at: the
+    arguments' own text, or, when a macro substitutes one, the whole
+    definition's."""
+    arguments = interner_arguments(text)
+    if any("$" in a for a in arguments):
+        return [text]
+    return arguments
 
 
 # rustc's errors on output that are about names, not about parsing.
@@ -316,7 +335,7 @@ def is_core_message(message):
     return CORE_MESSAGE.match(message) is not None
 
 
-def judge(diags, expanded, notes=None, argument=None):
+def judge(diags, expanded, notes=None, arguments=None):
     """Sorts one definition's answer: None when every derive gave an item
     or a refusal of its own, else the signature of the fault: a syntax
     error of the core, output that rustc cannot parse, a panic that is no
@@ -329,7 +348,7 @@ def judge(diags, expanded, notes=None, argument=None):
     derives must not stop on it as no valid trait bound.
 
     Output that does not parse is no fault when rustc's errors on it blame
-    the definition's interner argument (`argument`, its text) alone."""
+    the definition's interner arguments (`arguments`, their texts) alone."""
     interner_item = bool(INTERNER_ITEM.search(expanded or ""))
     faults = []
     unparsable = []  # the derives whose output rustc could not parse
@@ -353,8 +372,7 @@ def judge(diags, expanded, notes=None, argument=None):
         elif msg in REFUSALS:
             pass
         elif is_core_message(msg):
-            tok = _first_token(_snippet(diag))
-            syntax.append(msg + (" at `%s`" % tok if tok else ""))
+            syntax.append((msg, _snippet(diag)))
         else:
             others.append(msg)
             if not NAME_ERROR.match(msg):
@@ -362,13 +380,21 @@ def judge(diags, expanded, notes=None, argument=None):
     if interner_item:
         faults += ["derive panicked on a type argument: " + s
                    for s in path_stops]
-    if unparsable and not blames_argument(argument, snippets):
+    if unparsable:
+        # The core parsed the definition, since it wrote output: the
+        # errors worded like its own are rustc's, on that output.
+        others += [msg for msg, _ in syntax]
+        snippets += [snip for _, snip in syntax]
+        syntax = []
+    if unparsable and not blames_argument(arguments, snippets):
         # rustc's errors on the output vary with the input: they are in the
         # report, the signature names the derives.
         names = [d for d in DERIVES if d in unparsable]
         faults.append("output of %s does not parse" % ", ".join(names))
     else:
-        faults += syntax
+        for msg, snip in syntax:
+            tok = _first_token(snip)
+            faults.append(msg + (" at `%s`" % tok if tok else ""))
         if notes is not None:
             notes += others
             if unparsable:
@@ -410,7 +436,7 @@ def check(tc, texts, tag, notes=None):
     out = {}
     for i in range(len(texts)):
         sig = judge(got.by_mod.get(i, []), got.expanded.get(i), notes,
-                    argument_text(texts[i]))
+                    argument_texts(texts[i]))
         if sig is not None:
             out[i] = sig
     return out

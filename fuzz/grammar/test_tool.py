@@ -76,6 +76,13 @@ class Render(unittest.TestCase):
                          "1 + 2); }; }")
         self.assertEqual(lines[2], "m1!(u8);")
 
+    def test_flat_text_writes_each_fragment_in_place(self):
+        self.assertEqual(tree.flat_text(_fragments_def(), "#[d]"),
+                         "#[d] struct S { a : Vec<u8> , b : [ u8 ; 1 + 2 ] }")
+        plain = seq(lst([tree.DERIVE], sep="", keep=(0,)), "struct", "S",
+                    ";")
+        self.assertIsNone(tree.flat_text(plain, "#[d]"))
+
 
 class Verdicts(unittest.TestCase):
     @staticmethod
@@ -160,36 +167,50 @@ class Verdicts(unittest.TestCase):
         cases = [
             ("an argument that is no type",
              [d("expected type, found keyword `if`", span="if"), visit],
-             "if let y = 1 1", None),
+             ["if let y = 1 1"], None),
             ("a type that cannot stand before `: 'i`",
              [d("expected type, found lifetime",
                 span="tolvar_derive::Visit"), visit],
-             "&mut fn()", None),
+             ["&mut fn()"], None),
+            ("rustc's error worded like the core's, at no text",
+             [d("expected `:` followed by trait or lifetime", span=""),
+              d("expected one of `(`, `::`, `;`, found `,`", span=","),
+              visit],
+             ["<u8>::x, u8"], None),
+            ("the live argument after one a false cfg_attr removes",
+             [d("expected `mut` or `const` keyword in raw pointer type",
+                span="*"), visit],
+             ["", "* 1"], None),
+            ("a keyword is no path",
+             [d("expected type, found keyword `true`", span="true"), visit],
+             [" true "], None),
             ("a plain path is never to blame",
              [d("expected type, found lifetime",
                 span="tolvar_derive::Visit"), visit],
-             "::x::Arena", "output of Visit does not parse"),
+             ["::x::Arena"], "output of Visit does not parse"),
             ("an error in the definition is no argument's",
              [d("expected type, found `1`", span="N + 1"), visit],
-             "&mut fn()", "output of Visit does not parse"),
+             ["&mut fn()"], "output of Visit does not parse"),
             ("no argument", [d("expected type", span="u8"), visit],
-             None, "output of Visit does not parse"),
+             [], "output of Visit does not parse"),
         ]
-        for name, diags, argument, want in cases:
+        for name, diags, arguments, want in cases:
             with self.subTest(name):
                 self.assertEqual(
-                    oracle.judge(diags, "", argument=argument), want)
+                    oracle.judge(diags, "", arguments=arguments), want)
 
-    def test_interner_argument(self):
+    def test_interner_arguments(self):
         cases = [
             ("#[has_interner(Vec<(u8, [u16; 2])>)] struct S;",
-             "Vec<(u8, [u16; 2])>"),
-            ("#[has_interner { a }] struct S;", " a "),
-            ("#[has_interner()] struct S;", ""),
-            ("struct S<T: HasInterner>(T);", None),
+             ["Vec<(u8, [u16; 2])>"]),
+            ("#[has_interner { a }] struct S;", [" a "]),
+            ("#[has_interner()] struct S;", [""]),
+            ("#[cfg_attr(any(), has_interner())] #[has_interner[A, X]] "
+             "struct S;", ["", "A, X"]),
+            ("struct S<T: HasInterner>(T);", []),
         ]
         for text, want in cases:
-            self.assertEqual(oracle.interner_argument(text), want)
+            self.assertEqual(oracle.interner_arguments(text), want)
 
 
 class Edits(unittest.TestCase):

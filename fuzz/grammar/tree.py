@@ -165,6 +165,27 @@ def render(root, derive_line, mac_prefix="m"):
     return "\n".join(lines).replace(DERIVE, derive_line)
 
 
+def flat_text(root, derive_line):
+    """The definition with each fragment written in place, or None when it
+    has none: what rustc reads in a derive's output, where the invisible
+    groups around fragments count for nothing."""
+    found = []
+    _frags(root, 0, found)
+    if not found:
+        return None
+    return _FlatPrinter().text(root).replace(DERIVE, derive_line)
+
+
+class _FlatPrinter(Printer):
+    def __init__(self):
+        super().__init__({})
+
+    def text(self, node):
+        if not isinstance(node, str) and node.kind == "frag":
+            return self.text(node.kids[0])
+        return super().text(node)
+
+
 # --- edits, for the reducer ---------------------------------------------
 
 
