@@ -140,8 +140,11 @@ std::size_t scan_number(const Lexer& lx, std::size_t pos) {
       ++pos;
   } else {
     while (digit(ch(pos))) ++pos;
-    if (ch(pos) == '.' && ch(pos + 1) >= '0' && ch(pos + 1) <= '9') {
+    // As rustc: a dot belongs to the number unless a second dot or a name
+    // follows (`1..2`, `1.max(2)`); with no digits after it, `0.` is whole.
+    if (ch(pos) == '.' && ch(pos + 1) != '.' && !ident_start_at(lx, pos + 1)) {
       ++pos;
+      if (!(ch(pos) >= '0' && ch(pos) <= '9')) return pos;
       while (digit(ch(pos))) ++pos;
     }
     if (ch(pos) == 'e' || ch(pos) == 'E') {

@@ -27,6 +27,7 @@ TEST(Lexer, PrintsBackWithOneBlankBetweenTokens) {
        "1u32 1.5e-3f64 0x1F_u8 0b1010 1_000"},
       {"1..2", "1 .. 2"},
       {"x.0.1", "x . 0.1"},
+      {"x.0. 1 2.max(1) 3.", "x . 0. 1 2 . max ( 1 ) 3."},
       {"r#type r#Foo _ __x", "r#type r#Foo _ __x"},
       {"Größe Тип 名前", "Größe Тип 名前"},
       {"f(a, [b; 2], {c})", "f ( a , [ b ; 2 ] , { c } )"},

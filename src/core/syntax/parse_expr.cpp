@@ -356,6 +356,12 @@ bool parse_postfix(Parser& p, Tokens& out) {
     } else if (is_punct(*t, '.') && !peek_op(p, "..")) {
       push_token(out, bump(p));
       const Token* member = peek(p);
+      // `x.0. 0` is `x.0.0`: a float `0.` names a field and its dot.
+      while (member != nullptr && member->kind == TokenKind::Literal &&
+             !member->text.empty() && member->text.back() == '.') {
+        push_token(out, bump(p));
+        member = peek(p);
+      }
       if (member == nullptr || (member->kind != TokenKind::Ident &&
                                 member->kind != TokenKind::Literal))
         return expected(p, "field or method name");
