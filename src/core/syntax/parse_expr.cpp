@@ -200,13 +200,7 @@ bool parse_optional_operand(Parser& p, Tokens& out, bool no_struct) {
 // A path expression and what may follow it directly: `m!(…)` or a struct
 // literal `S { … }`.
 bool parse_path_expr(Parser& p, Tokens& out, bool no_struct) {
-  if (peek_punct(p, '<')) {
-    if (!parse_qualified_path(p, out, PathStyle::Expr)) return false;
-  } else {
-    Path path;
-    if (!parse_path(p, path, PathStyle::Expr)) return false;
-    push_path(out, std::move(path));
-  }
+  if (!parse_value_path(p, out)) return false;
   if (peek_macro_bang(p)) return parse_macro_arguments(p, out);
   if (!no_struct && peek_brace(p)) push_tree(out, p);
   return true;
@@ -461,14 +455,7 @@ bool parse_const_arg(Parser& p, Tokens& out) {
     push_tree(out, p);
     return true;
   }
-  if (is_punct(*t, '-')) {
-    push_token(out, bump(p));
-    const Token* lit = peek(p);
-    if (lit == nullptr || lit->kind != TokenKind::Literal)
-      return expected(p, "literal");
-    push_token(out, bump(p));
-    return true;
-  }
+  if (is_punct(*t, '-')) return parse_negated_literal(p, out);
   Path path;
   if (!parse_path(p, path, PathStyle::Expr)) return false;
   push_path(out, std::move(path));

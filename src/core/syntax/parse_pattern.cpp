@@ -28,12 +28,7 @@ bool parse_range_end(Parser& p, Tokens& out) {
   }
   const Token* t = peek(p);
   if (t == nullptr) return expected(p, "range end");
-  if (is_punct(*t, '-')) {
-    push_token(out, bump(p));
-    t = peek(p);
-    if (t == nullptr || t->kind != TokenKind::Literal)
-      return expected(p, "literal");
-  }
+  if (is_punct(*t, '-')) return parse_negated_literal(p, out);
   if (t->kind == TokenKind::Literal) {
     push_token(out, bump(p));
     return true;
@@ -46,11 +41,7 @@ bool parse_range_end(Parser& p, Tokens& out) {
     push_tree(out, p);
     return true;
   }
-  if (is_punct(*t, '<')) return parse_qualified_path(p, out, PathStyle::Expr);
-  Path path;
-  if (!parse_path(p, path, PathStyle::Expr)) return false;
-  push_path(out, std::move(path));
-  return true;
+  return parse_value_path(p, out);
 }
 
 // `..=`, `...` and `..` after a range pattern's start.
@@ -136,14 +127,8 @@ bool parse_pattern_no_alt(Parser& p, Tokens& out) {
     case TokenKind::Ident:
       break;
     case TokenKind::Punct:
-      if (is_punct(*t, '-')) {
-        push_token(out, bump(p));
-        const Token* lit = peek(p);
-        if (lit == nullptr || lit->kind != TokenKind::Literal)
-          return expected(p, "literal");
-        push_token(out, bump(p));
-        return parse_range_tail(p, out);
-      }
+      if (is_punct(*t, '-'))
+        return parse_negated_literal(p, out) && parse_range_tail(p, out);
       if (is_punct(*t, '&')) {
         push_token(out, bump(p));
         Token mut;

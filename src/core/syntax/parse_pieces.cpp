@@ -32,6 +32,23 @@ bool parse_macro_arguments(Parser& p, Tokens& out) {
   return true;
 }
 
+bool parse_value_path(Parser& p, Tokens& out) {
+  if (peek_punct(p, '<')) return parse_qualified_path(p, out, PathStyle::Expr);
+  Path path;
+  if (!parse_path(p, path, PathStyle::Expr)) return false;
+  push_path(out, std::move(path));
+  return true;
+}
+
+bool parse_negated_literal(Parser& p, Tokens& out) {
+  push_token(out, bump(p));  // `-`
+  const Token* lit = peek(p);
+  if (lit == nullptr || lit->kind != TokenKind::Literal)
+    return expected(p, "literal");
+  push_token(out, bump(p));
+  return true;
+}
+
 void push_tree(Tokens& out, Parser& p) {
   if (!step_out_of_groups(p)) return;
   std::size_t end = tree_end(p.state->tokens, p.pos);

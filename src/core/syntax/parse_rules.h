@@ -48,6 +48,10 @@ void push_attributes(Tokens& out, const std::vector<Attribute>& attrs);
 // the `!` with the group of the call's arguments.
 bool peek_macro_bang(Parser& p);
 bool parse_macro_arguments(Parser& p, Tokens& out);
+// A path where an expression or pattern stands: `<T as Tr>::x` or `a::b`.
+bool parse_value_path(Parser& p, Tokens& out);
+// `-1`: the minus at the position and the literal it negates.
+bool parse_negated_literal(Parser& p, Tokens& out);
 // Moves the bound's pieces into `out`: a copy would cost as much as the
 // bound's whole depth at every level of it.
 void append_bound(Tokens& out, Bound&& bound);
