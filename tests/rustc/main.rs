@@ -10,6 +10,8 @@ use std::ffi::OsString;
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::Command;
+use std::sync::atomic::{AtomicUsize, Ordering};
+use std::sync::Once;
 use std::time::SystemTime;
 
 use json::Json;
@@ -71,11 +73,18 @@ impl Toolchain {
             std::env::consts::DLL_SUFFIX,
         );
         let fixture = newest(&deps, "libtolvar_ir-", ".rlib");
-        let scratch = deps
+        // The tests run at once, each in a directory of its own below one
+        // that the first of them empties.
+        static EMPTIED: Once = Once::new();
+        static NEXT: AtomicUsize = AtomicUsize::new(0);
+        let all = deps
             .parent()
             .expect("the profile directory")
             .join("through-rustc");
-        let _ = fs::remove_dir_all(&scratch);
+        EMPTIED.call_once(|| {
+            let _ = fs::remove_dir_all(&all);
+        });
+        let scratch = all.join(NEXT.fetch_add(1, Ordering::Relaxed).to_string());
         fs::create_dir_all(&scratch).expect("a scratch directory");
         let inert_derives = build_inert_derives(&rustc, &scratch);
         Toolchain {
